@@ -1,0 +1,64 @@
+#pragma once
+// Azimuth calibration: fits the straight line through the two points
+// (working azimuth, count) of two geostationary satellites and yields the
+// three integers that the tracking controller takes.
+//
+// Working azimuths are in tenths of a degree, measured with pi taken as
+// 3.141593 (the controllers were calibrated that way; the full-precision pi
+// would move results by a count). No range is checked here: the input form
+// checks degrees, minutes and counts before calling.
+
+#include <cstdint>
+
+/// One calibration case; angles in signed decimal degrees, N and E positive.
+struct AzimuthCalibrationInput {
+    double dSiteLatitude;
+    double dSiteLongitude;
+    double dSat1Longitude;
+    double dSat2Longitude;
+    std::int32_t nSat1AzCount;  ///< count read while pointed at satellite 1
+    std::int32_t nSat2AzCount;  ///< count read while pointed at satellite 2
+};
+
+enum AzimuthCalibrationStatus {
+    AzCalOk,                  ///< the three results were computed
+    AzCalSatellitesTooClose,  ///< working azimuths too close to fit a line
+};
+
+struct AzimuthCalibrationResult {
+    AzimuthCalibrationStatus nStatus;
+    std::int32_t nScaleFactor;  ///< |slope|, counts per tenth of a degree, x100
+    std::int32_t nOffset;       ///< 0..32766 or 32770..65535; 0 when out of range
+    bool bOffsetOutOfRange;     ///< the form shows "ERROR" instead of the offset
+    std::int32_t nConstant;     ///< |slope|, counts per radian
+};
+
+/// pi as every degree/radian conversion of this program takes it.
+inline constexpr double kPi = 3.141593;
+/// 1/180, degrees to radians together with kPi.
+inline constexpr double kOneOver180 = 0.005555555555555556;
+/// The double nearest 10 / 3.141593: (radians x 180) x this = tenths of a degree.
+inline constexpr double kTenthsPerDegreeRad = 3.183098510851024;
+/// Least separation of the working azimuths, and the slope-source threshold.
+inline constexpr double kMinAzimuthSeparation = 1e-06;
+
+/// Given the case. Returns the status and, with AzCalOk, the scale factor,
+/// offset and constant. Overwrites g_lookAngleState (after the call it holds
+/// the site frame and satellite 2's vectors) and keeps nothing else.
+/// Never fails other than through AzCalSatellitesTooClose.
+AzimuthCalibrationResult SolveAzimuthCalibration(const AzimuthCalibrationInput& input);
+
+/// The line fit of the solver from its working values on: separation test,
+/// offset, slope and the three rounded results. Given the working azimuths
+/// az1, az2 (tenths of a degree), the look angles a1Rad, a2Rad they came
+/// from, and the two counts. Exposed so that thresholds which no real
+/// geometry hits exactly can be exercised.
+AzimuthCalibrationResult FitAzimuthLine(double az1, double az2, double a1Rad, double a2Rad,
+                                        std::int32_t count1, std::int32_t count2);
+
+/// Rounds half away from zero to a signed 32-bit integer, the way the
+/// controllers' original tooling did: truncate to 64 bits, keep the low 32
+/// bits, then step by one when the dropped part is at least one half.
+/// Outside -2147483648.5..2147483647.5 the result wraps modulo 2^32; NaN
+/// gives 0; an infinity or a magnitude of 2^63 or more gives +1 or -1.
+std::int32_t RoundToInt32(double x);

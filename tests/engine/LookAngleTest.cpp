@@ -1,0 +1,2 @@
+#include "LookAngle.h"
+#include <gtest/gtest.h>
