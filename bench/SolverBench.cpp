@@ -1,1 +1,179 @@
-int main(){}
+// Cost of one calibration against its floor: the sine, cosine, arcsine and
+// square root calls that the solver cannot avoid, made on the very arguments
+// the solver passes. The ratio solver / floor is the price of the solver's
+// own arithmetic and of keeping the working record.
+
+#include "AzimuthCalibration.h"
+#include "LookAngle.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const AzimuthCalibrationInput kFirstCase{40.0, -90.0, -101.0, -72.0, 30000, 34000};
+
+// Everything the solver hands to the mathematics library for kFirstCase,
+// in the order it does so.
+struct MathArguments {
+    double siteLat;
+    double siteLon;
+    double satLat;
+    double sat1Lon;
+    double sqrt1;
+    double asin1;
+    double sat2Lon;
+    double sqrt2;
+    double asin2;
+};
+
+double SquaredLength(const Vector3& v)
+{
+    return (v.x * v.x + v.y * v.y) + v.z * v.z;
+}
+
+// Read back from the working record after real solver runs, so the floor
+// takes the same paths through the library as the solver does.
+bool CaptureMathArguments(MathArguments& a)
+{
+    LookAngleState& s = g_lookAngleState;
+    SolveAzimuthCalibration(kFirstCase);
+    a.siteLat = s.dSiteLatRad;
+    a.siteLon = s.dSiteLonRad;
+    a.satLat = s.dSatLatRad;
+    a.sat2Lon = s.dSatLonRad;
+    a.sqrt2 = SquaredLength(s.vTopo);
+    a.asin2 = s.vTopo.y * (1.0 / std::sqrt(a.sqrt2));
+    const double angle2 = ComputeLookAngle();
+
+    // Satellite 1's vectors are overwritten by satellite 2's; redo them on
+    // the frame the solver left, with its conversion of the longitude.
+    s.dSatLonRad = (kFirstCase.dSat1Longitude * kPi) * kOneOver180;
+    ComputeSatelliteVector();
+    a.sat1Lon = s.dSatLonRad;
+    a.sqrt1 = SquaredLength(s.vTopo);
+    a.asin1 = s.vTopo.y * (1.0 / std::sqrt(a.sqrt1));
+    const double angle1 = ComputeLookAngle();
+
+    return std::asin(a.asin1) == angle1 && std::asin(a.asin2) == angle2;
+}
+
+void BM_Solver(benchmark::State& state)
+{
+    AzimuthCalibrationInput input = kFirstCase;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(input);
+        AzimuthCalibrationResult result = SolveAzimuthCalibration(input);
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+void BM_Floor(benchmark::State& state)
+{
+    MathArguments a{};
+    if (!CaptureMathArguments(a)) {
+        state.SkipWithError("captured arguments do not reproduce the solver's look angles");
+        return;
+    }
+    for (auto _ : state) {
+        MathArguments in = a;
+        benchmark::DoNotOptimize(in);
+
+        // Site frame.
+        double cosLat = std::cos(in.siteLat);
+        double sinLat = std::sin(in.siteLat);
+        double cosLon = std::cos(in.siteLon);
+        double sinLon = std::sin(in.siteLon);
+        benchmark::DoNotOptimize(cosLat);
+        benchmark::DoNotOptimize(sinLat);
+        benchmark::DoNotOptimize(cosLon);
+        benchmark::DoNotOptimize(sinLon);
+
+        // Satellite 1.
+        double sinSatLat1 = std::sin(in.satLat);
+        double cosSatLat1 = std::cos(in.satLat);
+        double cosSat1 = std::cos(in.sat1Lon);
+        double sinSat1 = std::sin(in.sat1Lon);
+        double r1 = std::sqrt(in.sqrt1);
+        double angle1 = std::asin(in.asin1);
+        benchmark::DoNotOptimize(sinSatLat1);
+        benchmark::DoNotOptimize(cosSatLat1);
+        benchmark::DoNotOptimize(cosSat1);
+        benchmark::DoNotOptimize(sinSat1);
+        benchmark::DoNotOptimize(r1);
+        benchmark::DoNotOptimize(angle1);
+
+        // Satellite 2.
+        double sinSatLat2 = std::sin(in.satLat);
+        double cosSatLat2 = std::cos(in.satLat);
+        double cosSat2 = std::cos(in.sat2Lon);
+        double sinSat2 = std::sin(in.sat2Lon);
+        double r2 = std::sqrt(in.sqrt2);
+        double angle2 = std::asin(in.asin2);
+        benchmark::DoNotOptimize(sinSatLat2);
+        benchmark::DoNotOptimize(cosSatLat2);
+        benchmark::DoNotOptimize(cosSat2);
+        benchmark::DoNotOptimize(sinSat2);
+        benchmark::DoNotOptimize(r2);
+        benchmark::DoNotOptimize(angle2);
+    }
+}
+
+BENCHMARK(BM_Solver)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_Floor)->Unit(benchmark::kNanosecond);
+
+// Shows the runs as usual and keeps, per benchmark, the best time per call
+// over its repetitions, for the ratio printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const auto [it, inserted] = m_best.try_emplace(run.run_name.function_name,
+                                                           run.GetAdjustedRealTime());
+            if (!inserted && run.GetAdjustedRealTime() < it->second)
+                it->second = run.GetAdjustedRealTime();
+        }
+    }
+
+    double Best(const std::string& name) const
+    {
+        const auto it = m_best.find(name);
+        return it == m_best.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
+    }
+
+private:
+    std::map<std::string, double> m_best;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double solver = reporter.Best("BM_Solver");
+    const double floor = reporter.Best("BM_Floor");
+    if (std::isnan(solver) || std::isnan(floor)) {
+        std::printf("ratio: needs both BM_Solver and BM_Floor\n");
+        return 0;
+    }
+    std::printf("solver %.2f ns, floor %.2f ns, ratio solver/floor %.3f (target <= 1.5)\n",
+                solver, floor, solver / floor);
+    return 0;
+}

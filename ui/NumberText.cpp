@@ -1,0 +1,219 @@
+#include "NumberText.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <locale.h>
+
+namespace {
+
+// A box is read through a buffer of 32 characters, terminator included; the
+// rest of a longer text is never seen.
+constexpr std::size_t kMaxNumberChars = 31;
+
+// Classification by hand rather than <cctype>: only ASCII counts, whatever
+// the locale, and a char beyond ASCII is just another character.
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsSign(char c)
+{
+    return c == '+' || c == '-';
+}
+bool IsExponentLetter(char c)
+{
+    return c == 'e' || c == 'E' || c == 'd' || c == 'D';
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t pos)
+{
+    while (pos < text.size() && IsBlank(text[pos])) {
+        ++pos;
+    }
+    return pos;
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t pos)
+{
+    while (pos < text.size() && IsDigit(text[pos])) {
+        ++pos;
+    }
+    return pos;
+}
+
+bool IsSignAt(std::string_view text, std::size_t pos)
+{
+    return pos < text.size() && IsSign(text[pos]);
+}
+
+// The character that decides whether a 0 counts; the end of the text reads
+// as '\0', which never does.
+char LeadChar(std::string_view text, std::size_t pos)
+{
+    return pos < text.size() ? text[pos] : '\0';
+}
+
+// Made once. For "C" the C library hands out its built-in locale object, so
+// no read ever allocates for it.
+locale_t CLocale()
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return cLocale;
+}
+
+} // namespace
+
+bool ParseIntText(std::string_view boxText, int& value)
+{
+    const std::string_view text = boxText.substr(0, kMaxNumberChars);
+    const std::size_t start = SkipBlanks(text, 0);
+    const char lead = LeadChar(text, start);
+
+    std::size_t end = start;
+    const bool negative = IsSignAt(text, end) && text[end] == '-';
+    if (IsSignAt(text, end)) {
+        ++end;
+    }
+    const std::size_t digitsStart = end;
+    // Held just past the 32-bit range, so that 31 digits cannot overflow it.
+    constexpr std::int64_t kPastRange = std::int64_t{INT_MAX} + 2;
+    std::int64_t magnitude = 0;
+    for (; end < text.size() && IsDigit(text[end]); ++end) {
+        magnitude = std::min(magnitude * 10 + (text[end] - '0'), kPastRange);
+    }
+
+    int result = 0;
+    if (end == digitsStart) {
+        end = start; // a sign alone is no number: nothing is read
+    } else if (negative) {
+        result = static_cast<int>(std::max(-magnitude, std::int64_t{INT_MIN}));
+    } else {
+        result = static_cast<int>(std::min(magnitude, std::int64_t{INT_MAX}));
+    }
+
+    if (result == 0 && lead != '0') {
+        return false;
+    }
+    if (SkipBlanks(text, end) != text.size()) {
+        return false;
+    }
+    value = result;
+    return true;
+}
+
+bool ParseDoubleText(std::string_view boxText, double& value)
+{
+    const std::string_view text = boxText.substr(0, kMaxNumberChars);
+    const std::size_t start = SkipBlanks(text, 0);
+    const char lead = LeadChar(text, start);
+
+    // The longest leading part that forms a number.
+    std::size_t end = start;
+    if (IsSignAt(text, end)) {
+        ++end;
+    }
+    const std::size_t mantissaStart = end;
+    end = SkipDigits(text, end);
+    bool anyDigit = end > mantissaStart;
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fractionEnd = SkipDigits(text, end + 1);
+        if (anyDigit || fractionEnd > end + 1) {
+            anyDigit = true;
+            end = fractionEnd;
+        }
+    }
+    if (!anyDigit) {
+        // No number: the value would be 0, and the lead character cannot be
+        // the digit 0 here, so the text is refused.
+        return false;
+    }
+    if (end < text.size() && IsExponentLetter(text[end])) {
+        std::size_t exponent = end + 1;
+        if (IsSignAt(text, exponent)) {
+            ++exponent;
+        }
+        const std::size_t exponentEnd = SkipDigits(text, exponent);
+        if (exponentEnd > exponent) {
+            end = exponentEnd;
+        } // otherwise the letter stays behind as unread text
+    }
+
+    // The C library converts, in the "C" locale so that the point stays a
+    // full stop. It knows no d exponent, so the number is copied into a
+    // buffer of its own with e in its place; the copy also gives it the
+    // terminator that strtod needs.
+    char number[kMaxNumberChars + 1];
+    std::size_t length = 0;
+    for (std::size_t i = start; i < end; ++i) {
+        const char c = text[i];
+        number[length++] = IsExponentLetter(c) ? 'e' : c;
+    }
+    number[length] = '\0';
+
+    const locale_t cLocale = CLocale();
+    if (cLocale == locale_t{}) {
+        return false; // the C library has no "C" locale: cannot happen
+    }
+    char* stop = nullptr;
+    double result = strtod_l(number, &stop, cLocale);
+    if (stop != number + length) {
+        return false; // the grammar and strtod disagree: cannot happen
+    }
+    // strtod already gives a signed infinity on overflow; below the normal
+    // range it may give a subnormal, which counts as 0.
+    if (std::fabs(result) < DBL_MIN) {
+        result = std::copysign(0.0, result);
+    }
+
+    if (result == 0.0 && lead != '0') {
+        return false;
+    }
+    if (SkipBlanks(text, end) != text.size()) {
+        return false;
+    }
+    value = result;
+    return true;
+}
+
+std::string FormatDoubleText(double value)
+{
+    // to_chars writes as printf does in the "C" locale, whatever the
+    // process's locale. The longest result, -1.23456789012345e-308, fits.
+    char printed[32];
+    const std::to_chars_result written = std::to_chars(std::begin(printed), std::end(printed),
+                                                       value, std::chars_format::general, 15);
+    const std::string_view text(printed, static_cast<std::size_t>(written.ptr - printed));
+
+    const std::size_t letter = text.find('e');
+    if (letter == std::string_view::npos) {
+        return std::string(text);
+    }
+    // printf writes at least two exponent digits; the boxes show three.
+    const std::size_t digitsAt = letter + 2; // past the letter and its sign
+    const std::size_t digitCount = text.size() - digitsAt;
+    std::string out(text.substr(0, digitsAt));
+    if (digitCount < 3) {
+        out.append(3 - digitCount, '0');
+    }
+    out.append(text.substr(digitsAt));
+    return out;
+}
+
+std::string FormatIntText(int value)
+{
+    char printed[16];
+    const std::to_chars_result written =
+        std::to_chars(std::begin(printed), std::end(printed), value);
+    return std::string(printed, written.ptr);
+}

@@ -1,0 +1,157 @@
+#include "AppResources.h"
+
+#include "FieldTransferRules.h"
+#include "ResourceIds.h"
+#include "Resources.h"
+#include "Version.h"
+
+#include <array>
+
+extern const unsigned char kAppIconFile[];
+extern const std::size_t kAppIconFileSize;
+
+namespace {
+
+constexpr const char* kDialogFont = "MS Sans Serif";
+constexpr int kDialogPointSize = 8;
+
+// Style keys of the templates.
+constexpr std::uint32_t kEdit = WS_BORDER | ES_RIGHT | WS_TABSTOP | ES_NUMBER;
+constexpr std::uint32_t kRadioFirst = BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP;
+constexpr std::uint32_t kRadioNext = BS_AUTORADIOBUTTON;
+constexpr std::uint32_t kGroupBox = BS_GROUPBOX;
+constexpr std::uint32_t kLabel = SS_CENTERIMAGE | WS_GROUP;
+constexpr std::uint32_t kResultBox = WS_BORDER | ES_READONLY | ES_RIGHT;
+
+using K = ControlKind;
+
+const DialogItemTemplate kCalFormItems[] = {
+    {IDC_SITE_LAT_DEG, K::Edit, nullptr, 53, 18, 35, 14, kEdit},
+    {IDC_SITE_LAT_MIN, K::Edit, nullptr, 89, 18, 13, 14, kEdit},
+    {IDC_SITE_NORTH, K::RadioButton, "North", 114, 18, 33, 14, kRadioFirst},
+    {IDC_SITE_SOUTH, K::RadioButton, "South", 149, 18, 35, 14, kRadioNext},
+    {IDC_SITE_LON_DEG, K::Edit, nullptr, 53, 35, 35, 14, kEdit},
+    {IDC_SITE_LON_MIN, K::Edit, nullptr, 89, 35, 13, 14, kEdit},
+    {IDC_SITE_EAST, K::RadioButton, "East", 114, 35, 33, 14, kRadioFirst},
+    {IDC_SITE_WEST, K::RadioButton, "West", 149, 35, 35, 14, kRadioNext},
+    {IDC_SAT1_LON_DEG, K::Edit, nullptr, 70, 72, 35, 14, kEdit},
+    {IDC_SAT1_LON_MIN, K::Edit, nullptr, 106, 72, 13, 14, kEdit},
+    {IDC_SAT1_EAST, K::RadioButton, "East", 131, 72, 33, 14, kRadioFirst},
+    {IDC_SAT1_WEST, K::RadioButton, "West", 166, 72, 32, 14, kRadioNext},
+    {IDC_SAT1_AZ_COUNT, K::Edit, nullptr, 70, 89, 35, 14, kEdit},
+    {IDC_SAT2_LON_DEG, K::Edit, nullptr, 70, 128, 35, 14, kEdit},
+    {IDC_SAT2_LON_MIN, K::Edit, nullptr, 106, 128, 13, 14, kEdit},
+    {IDC_SAT2_EAST, K::RadioButton, "East", 131, 128, 33, 14, kRadioFirst},
+    {IDC_SAT2_WEST, K::RadioButton, "West", 166, 128, 32, 14, kRadioNext},
+    {IDC_SAT2_AZ_COUNT, K::Edit, nullptr, 70, 145, 35, 14, kEdit},
+    {IDC_CALCULATE, K::PushButton, "Calculate", 63, 177, 89, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {-1, K::GroupBox, "Antenna Location", 7, 7, 202, 50, kGroupBox},
+    {-1, K::Static, "Latitude:", 15, 18, 28, 14, kLabel},
+    {-1, K::Static, "Longitude:", 15, 35, 34, 14, kLabel},
+    {-1, K::GroupBox, "Satellite 1 Data", 7, 61, 202, 51, kGroupBox},
+    {-1, K::Static, "Longitude:", 15, 72, 33, 14, kLabel},
+    {-1, K::Static, "Azimuth Count:", 15, 89, 48, 14, kLabel},
+    {-1, K::Static,
+     "All angles can be entered as positive degrees and minutes;\n"
+     "or as positive decimal degrees with the minutes box as zero.",
+     7, 200, 202, 19, SS_CENTER | SS_SUNKEN | WS_GROUP},
+    {-1, K::GroupBox, "Satellite 2 Data", 7, 118, 202, 49, kGroupBox},
+    {-1, K::Static, "Longitude:", 15, 128, 33, 14, kLabel},
+    {-1, K::Static, "Azimuth Count:", 15, 145, 48, 14, kLabel},
+};
+
+const DialogTemplate kCalForm{
+    "Ostraven", 0, 0, 216, 226,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | WS_VISIBLE, WS_EX_APPWINDOW,
+    kDialogFont, kDialogPointSize, kCalFormItems,
+};
+
+const DialogItemTemplate kSolutionItems[] = {
+    {IDCANCEL, K::PushButton, "Close", 47, 68, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {IDC_AZ_SCALE_FACTOR, K::Edit, nullptr, 103, 7, 35, 14, kResultBox},
+    {IDC_AZ_OFFSET, K::Edit, nullptr, 103, 25, 35, 14, kResultBox},
+    {IDC_AZ_CONSTANT, K::Edit, nullptr, 103, 43, 35, 14, kResultBox},
+    {-1, K::Static, "Azimuth Scale Factor:", 7, 7, 69, 14, kLabel},
+    {-1, K::Static, "Azimuth Offset:", 7, 25, 51, 14, kLabel},
+    {-1, K::Static, "Azimuth Constant:", 7, 43, 74, 14, kLabel},
+    {-1, K::Static, "Negative values signify calculation errors.", 7, 93, 131, 11,
+     SS_SUNKEN | SS_CENTERIMAGE | WS_GROUP},
+};
+
+const DialogTemplate kSolution{
+    "Solution", 0, 0, 145, 111, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0,
+    kDialogFont, kDialogPointSize, kSolutionItems,
+};
+
+const DialogItemTemplate kAboutItems[] = {
+    {-1, K::Icon, nullptr, 7, 19, 21, 20, SS_ICON, IDI_APP},
+    {-1, K::Static, "Ostraven Applet", 40, 10, 119, 8, SS_LEFT | SS_NOPREFIX | WS_GROUP},
+    {-1, K::Static, OSTRAVEN_LEGAL_NOTICE, 40, 25, 119, 8, SS_LEFT | WS_GROUP},
+    {IDOK, K::PushButton, "OK", 178, 7, 50, 14, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
+    {-1, K::Static, OSTRAVEN_MAKER, 40, 43, 119, 8, SS_LEFT | WS_GROUP},
+};
+
+const DialogTemplate kAbout{
+    "About Ostraven", 0, 0, 235, 58, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0,
+    kDialogFont, kDialogPointSize, kAboutItems,
+};
+
+struct StringEntry {
+    unsigned id;
+    const char* text;
+};
+
+const StringEntry kStrings[] = {
+    {IDS_ABOUT_MENU, "&About Ostraven..."},
+    {IDS_SATELLITES_TOO_CLOSE, "Please choose two satellites with more seperation!"},
+    {IDS_PARSE_INT, "Please enter an integer."},
+    {IDS_PARSE_REAL, "Please enter a number."},
+    {IDS_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
+    {IDS_PARSE_REAL_RANGE, "Please enter a number between %1 and %2."},
+    {IDS_PARSE_STRING_SIZE, "Please enter no more than %1 characters."},
+    {AFX_IDP_INTERNAL_FAILURE, "Internal application error."},
+    {AFX_IDP_FAILED_MEMORY_ALLOC, "Out of memory."},
+    {AFX_IDP_COMMAND_FAILURE, "An unsupported operation was attempted."},
+    {AFX_IDP_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
+};
+
+const VersionString kVersionStrings[] = {
+    {"Comments",
+     "This program is will calculate the azimuth scale factor, offset, and constant (used for tracking) "
+     "given antenna lat/lon and the longitudes,  azimuth counts, and elevation counts from two "
+     "geostationary satellites."},
+    {"CompanyName", OSTRAVEN_MAKER},
+    {"FileDescription", "Ostraven Applet"},
+    {"FileVersion", OSTRAVEN_VERSION_COMMAS},
+    {"InternalName", "Ostraven"},
+    {"LegalCopyright", OSTRAVEN_LEGAL_NOTICE},
+    {"LegalTrademarks", ""},
+    {"OriginalFilename", "ostraven"},
+    {"PrivateBuild", ""},
+    {"ProductName", "Ostraven Applet"},
+    {"ProductVersion", OSTRAVEN_VERSION_COMMAS},
+    {"SpecialBuild", ""},
+};
+
+const VersionRecord kVersionRecord{
+    {OSTRAVEN_VERSION_MAJOR, OSTRAVEN_VERSION_MINOR, OSTRAVEN_VERSION_PATCH, OSTRAVEN_VERSION_TWEAK},
+    {OSTRAVEN_VERSION_MAJOR, OSTRAVEN_VERSION_MINOR, OSTRAVEN_VERSION_PATCH, OSTRAVEN_VERSION_TWEAK},
+    0x3F, 0, "040904b0", 0x0409, 1200, kVersionStrings, std::size(kVersionStrings),
+};
+
+}  // namespace
+
+const VersionRecord& AppVersionRecord()
+{
+    return kVersionRecord;
+}
+
+void RegisterAppResources()
+{
+    RegisterDialogTemplate(IDD_CAL_FORM, &kCalForm);
+    RegisterDialogTemplate(IDD_SOLUTION, &kSolution);
+    RegisterDialogTemplate(IDD_ABOUT, &kAbout);
+    for (const StringEntry& s : kStrings)
+        RegisterStringResource(s.id, s.text);
+    RegisterIconResource(IDI_APP, {kAppIconFile, kAppIconFileSize});
+}

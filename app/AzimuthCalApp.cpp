@@ -1,0 +1,35 @@
+#include "AzimuthCalApp.h"
+
+#include "AppResources.h"
+#include "AzimuthCalDlg.h"
+
+namespace {
+const MessageMapEntry kAppEntries[] = {
+    OnCommandEntry(0, ID_HELP, &CWinApp::OnHelp),
+    kEndOfMessageMap,
+};
+}  // namespace
+
+const MessageMap CAzimuthCalApp::messageMap{&CCmdTarget::messageMap, kAppEntries};
+
+const MessageMap* CAzimuthCalApp::GetMessageMap() const
+{
+    return &messageMap;
+}
+
+CAzimuthCalApp theApp;
+
+CAzimuthCalApp::CAzimuthCalApp() = default;
+
+CAzimuthCalApp::~CAzimuthCalApp() = default;
+
+bool CAzimuthCalApp::InitInstance()
+{
+    RegisterAppResources();
+    CAzimuthCalDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    // The form's window is gone; the reference must not outlive the object.
+    m_pMainWnd = nullptr;
+    return false;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A window's system menu. The window manager owns the title-bar menu on
+// Linux, so each window keeps its own, built from its styles, and shows it
+// on Alt+Space, the context-menu key or a right-click on its background.
+
+#include "Win.h"
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+class CMenu {
+public:
+    struct Entry {
+        UINT flags;
+        UINT id;
+        std::string text;
+    };
+
+    void AppendMenu(UINT flags, UINT id = 0, const char* text = nullptr);
+    const std::vector<Entry>& Entries() const { return m_entries; }
+
+    /// Shows the menu at a global position and returns the chosen command,
+    /// or 0 when the menu was dismissed. `minimized` enables Restore and
+    /// disables Move and Minimize, as a minimized window's menu does.
+    UINT Track(QWidget* owner, int globalX, int globalY, bool minimized) const;
+
+private:
+    std::vector<Entry> m_entries;
+};

@@ -1,0 +1,88 @@
+#include "Resources.h"
+
+#include <QBuffer>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Registry {
+    std::map<UINT, const DialogTemplate*> templates;
+    std::map<UINT, const char*> strings;
+    std::map<UINT, std::span<const unsigned char>> iconFiles;
+    std::map<UINT, std::unique_ptr<QIcon>> icons;
+};
+
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+void RegisterDialogTemplate(UINT id, const DialogTemplate* dialogTemplate)
+{
+    TheRegistry().templates[id] = dialogTemplate;
+}
+
+const DialogTemplate* FindDialogTemplate(UINT id)
+{
+    const auto& templates = TheRegistry().templates;
+    const auto it = templates.find(id);
+    return it == templates.end() ? nullptr : it->second;
+}
+
+void RegisterStringResource(UINT id, const char* text)
+{
+    TheRegistry().strings[id] = text;
+}
+
+std::string LoadStringResource(UINT id)
+{
+    const auto& strings = TheRegistry().strings;
+    const auto it = strings.find(id);
+    return it == strings.end() || it->second == nullptr ? std::string() : std::string(it->second);
+}
+
+void RegisterIconResource(UINT id, std::span<const unsigned char> icoFile)
+{
+    auto& registry = TheRegistry();
+    registry.iconFiles[id] = icoFile;
+    registry.icons.erase(id);
+}
+
+HICON LoadIconResource(UINT id)
+{
+    auto& registry = TheRegistry();
+    if (const auto it = registry.icons.find(id); it != registry.icons.end())
+        return it->second.get();
+    const auto file = registry.iconFiles.find(id);
+    if (file == registry.iconFiles.end())
+        return nullptr;
+
+    // Read every image of the file, so that the icon offers each of its
+    // sizes and Qt picks the right one for the title bar and the task bar.
+    auto icon = std::make_unique<QIcon>();
+    QByteArray bytes(reinterpret_cast<const char*>(file->second.data()),
+                     static_cast<qsizetype>(file->second.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ICO");
+    const int count = reader.imageCount();
+    for (int i = 0; i < count; ++i) {
+        if (!reader.jumpToImage(i))
+            break;
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon->addPixmap(QPixmap::fromImage(image));
+    }
+    if (icon->isNull())
+        return nullptr;
+    return (registry.icons[id] = std::move(icon)).get();
+}

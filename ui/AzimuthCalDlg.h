@@ -1,0 +1,57 @@
+#pragma once
+// The calibration input form, the program's main window: a site and two
+// satellites in, the three controller settings out through the Solution
+// window.
+
+#include "AzimuthCalibration.h"
+#include "Dialog.h"
+
+class CAzimuthCalDlg : public CDialog {
+public:
+    explicit CAzimuthCalDlg(CDialog* parent = nullptr);
+
+    void TransferFields(CFieldTransfer& fx) override;
+    /// Writes the fields, adds the About entry to the system menu and sets
+    /// the window icons.
+    bool OnInitDialog() override;
+    /// Enter must never close the form: it runs Calculate instead.
+    void OnOK() override;
+
+    /// The Calculate flow: read and check, solve, then show the results or
+    /// the too-close message.
+    void OnCalculate();
+    void OnSysCommand(UINT id, LPARAM param);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+
+    /// The signed decimal degrees of one angle: (degrees + minutes/60)
+    /// negated for South or West (choice 1).
+    static double SignedDegrees(double degrees, int minutes, int choice);
+    /// The case that the fields describe, as the solver takes it.
+    AzimuthCalibrationInput MakeInput() const;
+
+    // Declared in transfer order.
+    double m_dSiteLatDeg;
+    int m_nSiteLatMin;
+    double m_dSiteLonDeg;
+    int m_nSiteLonMin;
+    double m_dSat2LonDeg;
+    double m_dSat1LonDeg;
+    int m_nSat1LonMin;
+    int m_nSat2LonMin;
+    int m_nSiteLatHemisphere;  ///< 0 North, 1 South
+    int m_nSiteLonSide;        ///< 0 East, 1 West
+    int m_nSat1LonSide;
+    int m_nSat2LonSide;
+    int m_nSat1AzCount;
+    int m_nSat2AzCount;
+    HICON m_hIcon;
+
+protected:
+    const MessageMap* GetMessageMap() const override;
+    static const MessageMap messageMap;
+};
+
+/// Where the minimised form draws its icon: centred, in signed arithmetic
+/// truncating toward zero.
+int IconOffset(int clientExtent, int iconExtent);

@@ -1,0 +1,136 @@
+#include "FieldTransferRules.h"
+
+#include "Dialog.h"
+#include "MessageBox.h"
+#include "NumberText.h"
+#include "Resources.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Numbers are read from at most this many characters of their box.
+constexpr std::size_t kNumberTextChars = 31;
+
+[[noreturn]] void Refuse(CFieldTransfer& fx, const std::string& message)
+{
+    ShowMessage(message);
+    fx.FailTransfer();
+}
+
+std::string FormatLong(long value)
+{
+    std::array<char, 24> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%ld", value);
+    return buffer.data();
+}
+
+}  // namespace
+
+std::string FillMessageTemplate(std::string_view pattern, std::string_view first, std::string_view second)
+{
+    std::string out;
+    out.reserve(pattern.size() + first.size() + second.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+            out += pattern[i + 1] == '1' ? first : second;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+void TransferDouble(CFieldTransfer& fx, int id, double& value)
+{
+    CWnd* box = fx.PrepareEditControl(id);
+    if (fx.m_bRead) {
+        std::array<char, kNumberTextChars + 1> text;
+        const std::size_t n = box->GetWindowText(text);
+        if (!ParseDoubleText(std::string_view(text.data(), n), value))
+            Refuse(fx, LoadStringResource(IDS_PARSE_REAL));
+    } else {
+        box->SetWindowText(FormatDoubleText(value));
+    }
+}
+
+void TransferInt(CFieldTransfer& fx, int id, int& value)
+{
+    CWnd* box = fx.PrepareEditControl(id);
+    if (fx.m_bRead) {
+        std::array<char, kNumberTextChars + 1> text;
+        const std::size_t n = box->GetWindowText(text);
+        if (!ParseIntText(std::string_view(text.data(), n), value))
+            Refuse(fx, LoadStringResource(IDS_PARSE_INT));
+    } else {
+        box->SetWindowText(FormatIntText(value));
+    }
+}
+
+void TransferRadio(CFieldTransfer& fx, int firstButtonId, int& value)
+{
+    CWnd* first = fx.PrepareControl(firstButtonId);
+    CDialog& window = *fx.m_pWindow;
+    const auto controls = window.GetControls();
+    const int start = window.IndexOfControl(first);
+
+    if (fx.m_bRead)
+        value = -1;
+    int index = 0;
+    for (std::size_t i = static_cast<std::size_t>(start); i < controls.size(); ++i) {
+        CWnd* control = controls[i].get();
+        // The group ends before the next control that starts one of its own.
+        if (i != static_cast<std::size_t>(start) && control->StartsGroup())
+            break;
+        if (!control->IsRadioButton())
+            continue;
+        if (fx.m_bRead) {
+            if (control->GetCheck())
+                value = index;
+        } else {
+            control->SetCheck(index == value);
+        }
+        ++index;
+    }
+}
+
+void TransferText(CFieldTransfer& fx, int id, std::string& value)
+{
+    CWnd* box = fx.PrepareEditControl(id);
+    if (fx.m_bRead)
+        value = box->GetWindowText();
+    else
+        box->SetWindowText(value);
+}
+
+void CheckDoubleRange(CFieldTransfer& fx, double value, double minimum, double maximum)
+{
+    if (!fx.m_bRead)
+        return;
+    if (value < minimum || value > maximum || std::isnan(value)) {
+        Refuse(fx, FillMessageTemplate(LoadStringResource(IDS_PARSE_REAL_RANGE), FormatDoubleText(minimum),
+                                       FormatDoubleText(maximum)));
+    }
+}
+
+void CheckIntRange(CFieldTransfer& fx, int value, int minimum, int maximum)
+{
+    if (!fx.m_bRead)
+        return;
+    if (value < minimum || value > maximum) {
+        Refuse(fx, FillMessageTemplate(LoadStringResource(IDS_PARSE_INT_RANGE), FormatLong(minimum),
+                                       FormatLong(maximum)));
+    }
+}
+
+void CheckMaxChars(CFieldTransfer& fx, const std::string& value, int maxChars)
+{
+    if (fx.m_bRead && value.size() > static_cast<std::size_t>(maxChars)) {
+        Refuse(fx, FillMessageTemplate(LoadStringResource(IDS_PARSE_STRING_SIZE), FormatIntText(maxChars)));
+    }
+    if (fx.m_bLastIsEdit && fx.m_pLastControl)
+        fx.m_pLastControl->LimitText(maxChars);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The program's field-transfer entries: how each kind of field is read from
+// its control (with checks) and written back. A window's TransferFields
+// runs them in order; the first refusal tells the operator once, puts the
+// focus into the refused box and ends the transfer.
+
+#include "FieldTransfer.h"
+
+#include <string>
+#include <string_view>
+
+/// Message strings of the checks.
+inline constexpr unsigned IDS_PARSE_INT = 61712;         ///< "Please enter an integer."
+inline constexpr unsigned IDS_PARSE_REAL = 61713;        ///< "Please enter a number."
+inline constexpr unsigned IDS_PARSE_INT_RANGE = 61714;   ///< "... integer between %1 and %2."
+inline constexpr unsigned IDS_PARSE_REAL_RANGE = 61715;  ///< "... number between %1 and %2."
+inline constexpr unsigned IDS_PARSE_STRING_SIZE = 61716; ///< "... no more than %1 characters."
+
+/// Decimal box: read with the number-text rules, written with 15 digits.
+void TransferDouble(CFieldTransfer& fx, int id, double& value);
+/// Integer box.
+void TransferInt(CFieldTransfer& fx, int id, int& value);
+/// Radio group named by its first button: the index of the checked button
+/// among the group's radio buttons, -1 when none is checked.
+void TransferRadio(CFieldTransfer& fx, int firstButtonId, int& value);
+/// Text box, read and written whole.
+void TransferText(CFieldTransfer& fx, int id, std::string& value);
+
+/// In read, refuses a value outside minimum..maximum (or not a number).
+void CheckDoubleRange(CFieldTransfer& fx, double value, double minimum, double maximum);
+void CheckIntRange(CFieldTransfer& fx, int value, int minimum, int maximum);
+/// In read, refuses a longer text; in both directions limits typing into
+/// the last prepared box to maxChars.
+void CheckMaxChars(CFieldTransfer& fx, const std::string& value, int maxChars);
+
+/// Replaces each %1 by first and each %2 by second.
+std::string FillMessageTemplate(std::string_view pattern, std::string_view first, std::string_view second = {});

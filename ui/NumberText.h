@@ -1,0 +1,32 @@
+#pragma once
+
+// The texts that the number boxes of every window hold, read and written by
+// one set of rules. Nothing here knows about Qt, so that the rules can be
+// fuzzed and reused; a caller hands in the box's text as 8-bit characters.
+
+#include <string>
+#include <string_view>
+
+// Reads a signed 32-bit integer from at most the first 31 characters of
+// boxText. Blanks (space, tab) may surround the number; a magnitude beyond
+// the 32-bit range saturates to INT_MAX or INT_MIN. A result of 0 counts only
+// when the first non-blank character is the digit 0. Returns false and leaves
+// value untouched when the text is refused. Allocates nothing.
+bool ParseIntText(std::string_view boxText, int& value);
+
+// Reads a double from at most the first 31 characters of boxText: optional
+// sign, digits with an optional full stop, optional exponent introduced by
+// e, E, d or D. The full stop is the point whatever the locale. Too large a
+// magnitude gives a signed infinity; one below the smallest normal double
+// gives 0, which, like any 0, counts only when the first non-blank character
+// is the digit 0. Returns false and leaves value untouched when the text is
+// refused. Allocates nothing.
+bool ParseDoubleText(std::string_view boxText, double& value);
+
+// "%.*g" with 15 significant digits, the point always a full stop and the
+// exponent written with at least three digits: 1e-005, 1e+020. Infinities and
+// NaNs come out as "inf", "-inf", "nan" and "-nan", as printf writes them.
+std::string FormatDoubleText(double value);
+
+// "%d".
+std::string FormatIntText(int value);
