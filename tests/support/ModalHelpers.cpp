@@ -25,9 +25,10 @@ MessageCatcher::~MessageCatcher()
 void MessageCatcher::Poll()
 {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || box == m_lastSeen || !box->isVisible())
+    // Boxes live on the stack and reuse addresses: mark the one seen.
+    if (box == nullptr || box->property("ostraven.seen").toBool() || !box->isVisible())
         return;
-    m_lastSeen = box;
+    box->setProperty("ostraven.seen", true);
     const SeenMessage seen{box->windowTitle().toStdString(), box->text().toStdString(), box->icon(),
                            static_cast<int>(box->buttons().size())};
     messages.push_back(seen);

@@ -33,7 +33,6 @@ private:
     void Poll();
     QTimer m_timer;
     std::function<void(const SeenMessage&)> m_whileShown;
-    QWidget* m_lastSeen = nullptr;
 };
 
 /// Runs `body` once `dialog`'s modal loop has started, then closes the

@@ -1,0 +1,457 @@
+// The input form, the Solution window and the About window, driven with
+// the keyboard as an operator drives them.
+#include "AzimuthCalApp.h"
+#include "AzimuthCalDlg.h"
+#include "ModalHelpers.h"
+#include "ResourceIds.h"
+#include "SolutionDlg.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QLineEdit* Box(CDialog& dlg, int id)
+{
+    return static_cast<QLineEdit*>(dlg.GetDlgItem(id)->GetSafeHwnd());
+}
+
+QRadioButton* Radio(CDialog& dlg, int id)
+{
+    return static_cast<QRadioButton*>(dlg.GetDlgItem(id)->GetSafeHwnd());
+}
+
+/// Clicks into a box, selects its text and types over it.
+void TypeInto(CDialog& dlg, int id, const QString& text)
+{
+    QLineEdit* box = Box(dlg, id);
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+struct Form {
+    CAzimuthCalDlg dlg;
+    Form() { theApp.m_pMainWnd = &dlg; }
+    ~Form() { theApp.m_pMainWnd = nullptr; }
+    int Run(const std::function<void()>& body) { return RunModal(dlg, body); }
+};
+
+struct SolutionSeen {
+    std::string caption, scale, offset, constant;
+    bool closeHadFocus = false;
+};
+
+/// Arms a watcher that reads the next Solution window and closes it with
+/// the given key.
+void ReadNextSolution(CDialog& form, SolutionSeen& seen, Qt::Key closeKey = Qt::Key_Return)
+{
+    WhenNextModal(form.GetSafeHwnd(), [&seen, closeKey](QWidget* window) {
+        seen.caption = window->windowTitle().toStdString();
+        auto* dlg = CDialog::FromFocus();
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_EQ(dlg->GetTemplateId(), IDD_SOLUTION);
+        seen.scale = Box(*dlg, IDC_AZ_SCALE_FACTOR)->text().toStdString();
+        seen.offset = Box(*dlg, IDC_AZ_OFFSET)->text().toStdString();
+        seen.constant = Box(*dlg, IDC_AZ_CONSTANT)->text().toStdString();
+        seen.closeHadFocus = Focused() == dlg->GetDlgItem(IDCANCEL)->GetSafeHwnd();
+        QTest::keyClick(Focused(), closeKey);
+    });
+}
+
+TEST(Form, OpensWithZerosTheFirstButtonsAndTheFocusInTheLatitude)
+{
+    Form form;
+    form.Run([&] {
+        for (int id : {IDC_SITE_LAT_DEG, IDC_SITE_LAT_MIN, IDC_SITE_LON_DEG, IDC_SITE_LON_MIN, IDC_SAT1_LON_DEG,
+                       IDC_SAT1_LON_MIN, IDC_SAT1_AZ_COUNT, IDC_SAT2_LON_DEG, IDC_SAT2_LON_MIN, IDC_SAT2_AZ_COUNT})
+            EXPECT_EQ(Box(form.dlg, id)->text(), "0") << id;
+        for (int id : {IDC_SITE_NORTH, IDC_SITE_EAST, IDC_SAT1_EAST, IDC_SAT2_EAST})
+            EXPECT_TRUE(Radio(form.dlg, id)->isChecked()) << id;
+        for (int id : {IDC_SITE_SOUTH, IDC_SITE_WEST, IDC_SAT1_WEST, IDC_SAT2_WEST})
+            EXPECT_FALSE(Radio(form.dlg, id)->isChecked()) << id;
+        EXPECT_EQ(Focused(), Box(form.dlg, IDC_SITE_LAT_DEG));
+        EXPECT_EQ(Box(form.dlg, IDC_SITE_LAT_DEG)->selectedText(), "0");
+        EXPECT_EQ(form.dlg.GetSafeHwnd()->windowTitle(), "Ostraven");
+        // One icon handle serves both sizes.
+        EXPECT_NE(form.dlg.m_hIcon, nullptr);
+        EXPECT_EQ(form.dlg.GetIcon(true), form.dlg.m_hIcon);
+        EXPECT_EQ(form.dlg.GetIcon(false), form.dlg.m_hIcon);
+    });
+}
+
+TEST(Form, FirstWorkedCaseTypedWithTabAndArrows)
+{
+    Form form;
+    SolutionSeen seen;
+    form.Run([&] {
+        const auto type = [](const char* text) { QTest::keyClicks(Focused(), text); };
+        const auto key = [](Qt::Key k) { QTest::keyClick(Focused(), k); };
+        type("40");
+        key(Qt::Key_Tab);
+        type("0");
+        key(Qt::Key_Tab);  // North stays
+        key(Qt::Key_Tab);
+        type("90");
+        key(Qt::Key_Tab);
+        type("0");
+        key(Qt::Key_Tab);
+        key(Qt::Key_Down);  // West
+        key(Qt::Key_Tab);
+        type("101");
+        key(Qt::Key_Tab);
+        type("0");
+        key(Qt::Key_Tab);
+        key(Qt::Key_Right);  // West
+        key(Qt::Key_Tab);
+        type("30000");
+        key(Qt::Key_Tab);
+        type("72");
+        key(Qt::Key_Tab);
+        type("0");
+        key(Qt::Key_Tab);
+        key(Qt::Key_Down);
+        key(Qt::Key_Tab);
+        type("34000");
+        ASSERT_EQ(Focused(), Box(form.dlg, IDC_SAT2_AZ_COUNT));
+
+        ReadNextSolution(form.dlg, seen);
+        key(Qt::Key_Return);
+
+        EXPECT_EQ(seen.caption, "Solution");
+        EXPECT_EQ(seen.scale, "   1230");
+        EXPECT_EQ(seen.offset, "  31519");
+        EXPECT_EQ(seen.constant, "   7047");
+        EXPECT_TRUE(seen.closeHadFocus);
+        // After the Solution window: the focus in the latitude box and the
+        // operator's own texts untouched.
+        EXPECT_EQ(Focused(), Box(form.dlg, IDC_SITE_LAT_DEG));
+        EXPECT_EQ(Box(form.dlg, IDC_SITE_LON_DEG)->text(), "90");
+        EXPECT_EQ(Box(form.dlg, IDC_SAT1_AZ_COUNT)->text(), "30000");
+        EXPECT_TRUE(Radio(form.dlg, IDC_SAT2_WEST)->isChecked());
+    });
+}
+
+struct Case {
+    const char* latDeg;
+    const char* latMin;
+    const char* lonDeg;
+    const char* sat1Deg;
+    const char* sat1Count;
+    const char* sat2Deg;
+    const char* sat2Count;
+    std::string scale, offset, constant;
+};
+
+TEST(Form, ResultsReachTheSolutionWindowAsTheOperatorSeesThem)
+{
+    const Case cases[] = {
+        // The offset out of range is shown as ERROR.
+        {"40", "0", "90", "100", "1000", "101", "40000", " 348002", "ERROR", "1993902"},
+        // Degrees with minutes: 40 degrees 30 minutes north is 40.5.
+        {"40", "30", "90", "101", "30000", "72", "34000", "", "", ""},
+        // A pasted decimal is read as one.
+        {"040.50", "0", "90", "101", "30000", "72", "34000", "", "", ""},
+    };
+    // The second and third describe the same site, so they must agree.
+    std::vector<SolutionSeen> results;
+    for (const Case& c : cases) {
+        Form form;
+        SolutionSeen seen;
+        form.Run([&] {
+            TypeInto(form.dlg, IDC_SITE_LAT_DEG, c.latDeg);
+            if (QString(c.latDeg).contains('.')) {
+                Box(form.dlg, IDC_SITE_LAT_DEG)->selectAll();
+                QGuiApplication::clipboard()->setText(c.latDeg);
+                QTest::keyClick(Box(form.dlg, IDC_SITE_LAT_DEG), Qt::Key_V, Qt::ControlModifier);
+                EXPECT_EQ(Box(form.dlg, IDC_SITE_LAT_DEG)->text(), c.latDeg);
+                TypeInto(form.dlg, IDC_SITE_LAT_MIN, "0");
+            } else {
+                TypeInto(form.dlg, IDC_SITE_LAT_MIN, c.latMin);
+            }
+            TypeInto(form.dlg, IDC_SITE_LON_DEG, c.lonDeg);
+            QTest::mouseClick(Radio(form.dlg, IDC_SITE_WEST), Qt::LeftButton);
+            TypeInto(form.dlg, IDC_SAT1_LON_DEG, c.sat1Deg);
+            QTest::mouseClick(Radio(form.dlg, IDC_SAT1_WEST), Qt::LeftButton);
+            TypeInto(form.dlg, IDC_SAT1_AZ_COUNT, c.sat1Count);
+            TypeInto(form.dlg, IDC_SAT2_LON_DEG, c.sat2Deg);
+            QTest::mouseClick(Radio(form.dlg, IDC_SAT2_WEST), Qt::LeftButton);
+            TypeInto(form.dlg, IDC_SAT2_AZ_COUNT, c.sat2Count);
+            ReadNextSolution(form.dlg, seen, Qt::Key_Escape);
+            QTest::mouseClick(form.dlg.GetDlgItem(IDC_CALCULATE)->GetSafeHwnd(), Qt::LeftButton);
+        });
+        if (!c.scale.empty()) {
+            EXPECT_EQ(seen.scale, c.scale);
+            EXPECT_EQ(seen.offset, c.offset);
+            EXPECT_EQ(seen.constant, c.constant);
+        }
+        results.push_back(seen);
+    }
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[1].scale, results[2].scale);
+    EXPECT_EQ(results[1].offset, results[2].offset);
+    EXPECT_NE(results[1].scale, "");
+}
+
+TEST(Form, SatellitesTooCloseClearsTheSatellitesAndRewritesTheSite)
+{
+    Form form;
+    form.Run([&] {
+        TypeInto(form.dlg, IDC_SITE_LAT_DEG, "045");
+        // Typed digits only; the full stop comes by paste.
+        Box(form.dlg, IDC_SITE_LAT_DEG)->setText("045.50");
+        TypeInto(form.dlg, IDC_SITE_LAT_MIN, "07");
+        TypeInto(form.dlg, IDC_SITE_LON_DEG, "90");
+        QTest::mouseClick(Radio(form.dlg, IDC_SITE_SOUTH), Qt::LeftButton);
+        TypeInto(form.dlg, IDC_SAT1_LON_DEG, "101");
+        TypeInto(form.dlg, IDC_SAT1_LON_MIN, "5");
+        TypeInto(form.dlg, IDC_SAT1_AZ_COUNT, "30000");
+        TypeInto(form.dlg, IDC_SAT2_LON_DEG, "101");
+        TypeInto(form.dlg, IDC_SAT2_LON_MIN, "5");
+        TypeInto(form.dlg, IDC_SAT2_AZ_COUNT, "34000");
+        QTest::mouseClick(Radio(form.dlg, IDC_SAT1_WEST), Qt::LeftButton);
+        QTest::mouseClick(Radio(form.dlg, IDC_SAT2_WEST), Qt::LeftButton);
+
+        MessageCatcher catcher;
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        ASSERT_EQ(catcher.messages.size(), 1u);
+        EXPECT_EQ(catcher.messages[0].text, "Please choose two satellites with more seperation!");
+        EXPECT_EQ(catcher.messages[0].caption, theApp.m_pszAppName);
+
+        for (int id : {IDC_SAT1_LON_DEG, IDC_SAT1_LON_MIN, IDC_SAT1_AZ_COUNT, IDC_SAT2_LON_DEG, IDC_SAT2_LON_MIN,
+                       IDC_SAT2_AZ_COUNT})
+            EXPECT_EQ(Box(form.dlg, id)->text(), "0") << id;
+        EXPECT_EQ(Box(form.dlg, IDC_SITE_LAT_DEG)->text(), "45.5");
+        EXPECT_EQ(Box(form.dlg, IDC_SITE_LAT_MIN)->text(), "7");
+        EXPECT_TRUE(Radio(form.dlg, IDC_SITE_SOUTH)->isChecked());
+        EXPECT_TRUE(Radio(form.dlg, IDC_SITE_EAST)->isChecked());
+        EXPECT_TRUE(Radio(form.dlg, IDC_SAT1_WEST)->isChecked());
+        EXPECT_TRUE(Radio(form.dlg, IDC_SAT2_WEST)->isChecked());
+        EXPECT_EQ(Focused(), Box(form.dlg, IDC_SAT1_LON_DEG));
+
+        // Calculate again: the cleared count is the first complaint.
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        ASSERT_EQ(catcher.messages.size(), 2u);
+        EXPECT_EQ(catcher.messages[1].text, "Please enter an integer between 40 and 65000.");
+        EXPECT_EQ(Focused(), Box(form.dlg, IDC_SAT1_AZ_COUNT));
+    });
+}
+
+struct BadBoxes {
+    std::vector<std::pair<int, const char*>> entries;
+    int reported;
+    std::string message;
+};
+
+TEST(Form, TheFirstBadBoxInTransferOrderIsReported)
+{
+    const BadBoxes cases[] = {
+        // Freshly opened: every angle passes at 0, satellite 1's count does not.
+        {{}, IDC_SAT1_AZ_COUNT, "Please enter an integer between 40 and 65000."},
+        // Satellite 2's degrees come before satellite 1's ...
+        {{{IDC_SAT1_LON_DEG, "181"}, {IDC_SAT2_LON_DEG, "200"}}, IDC_SAT2_LON_DEG,
+         "Please enter a number between 0 and 180."},
+        // ... while satellite 1's minutes come before satellite 2's.
+        {{{IDC_SAT1_LON_MIN, "60"}, {IDC_SAT2_LON_MIN, "61"}}, IDC_SAT1_LON_MIN,
+         "Please enter an integer between 0 and 59."},
+        // A count is reported only once every angle passes.
+        {{{IDC_SAT2_AZ_COUNT, "1"}, {IDC_SITE_LON_MIN, "99"}}, IDC_SITE_LON_MIN,
+         "Please enter an integer between 0 and 59."},
+        {{{IDC_SITE_LAT_DEG, "91"}}, IDC_SITE_LAT_DEG, "Please enter a number between 0 and 90."},
+        {{{IDC_SITE_LAT_MIN, ""}}, IDC_SITE_LAT_MIN, "Please enter an integer."},
+    };
+    for (const BadBoxes& c : cases) {
+        SCOPED_TRACE(c.message + " at " + std::to_string(c.reported));
+        Form form;
+        form.Run([&] {
+            for (const auto& [id, text] : c.entries)
+                TypeInto(form.dlg, id, text);
+            if (c.entries.empty() || std::string(c.entries[0].second).empty())
+                Box(form.dlg, c.entries.empty() ? IDC_SITE_LAT_DEG : c.entries[0].first)->setText(
+                    c.entries.empty() ? "0" : "");
+            MessageCatcher catcher;
+            QTest::mouseClick(form.dlg.GetDlgItem(IDC_CALCULATE)->GetSafeHwnd(), Qt::LeftButton);
+            ASSERT_EQ(catcher.messages.size(), 1u);
+            EXPECT_EQ(catcher.messages[0].text, c.message);
+            EXPECT_EQ(Focused(), Box(form.dlg, c.reported));
+            EXPECT_EQ(Box(form.dlg, c.reported)->selectedText(), Box(form.dlg, c.reported)->text());
+        });
+    }
+}
+
+TEST(Form, DigitsOnlyBoxesIgnoreTypedSignsAndPoints)
+{
+    Form form;
+    form.Run([&] {
+        QLineEdit* box = Box(form.dlg, IDC_SITE_LON_DEG);
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->selectAll();
+        QTest::keyClicks(box, "-1.5");
+        EXPECT_EQ(box->text(), "15");
+    });
+}
+
+TEST(Form, EveryBoxTakesItsLongestValidEntryWhenTyped)
+{
+    Form form;
+    form.Run([&] {
+        const std::pair<int, const char*> longest[] = {
+            {IDC_SITE_LAT_MIN, "59"}, {IDC_SITE_LON_DEG, "180"}, {IDC_SAT1_AZ_COUNT, "65000"},
+            {IDC_SAT2_LON_MIN, "59"}, {IDC_SAT2_AZ_COUNT, "65000"},
+        };
+        for (const auto& [id, text] : longest) {
+            TypeInto(form.dlg, id, text);
+            EXPECT_EQ(Box(form.dlg, id)->text(), text) << id;
+        }
+    });
+}
+
+TEST(Form, EnterNeverClosesTheFormAndEscapeDoes)
+{
+    Form form;
+    const int result = form.Run([&] {
+        MessageCatcher catcher;
+        for (int id : {IDC_SITE_LAT_DEG, IDC_SITE_NORTH, IDC_SAT2_AZ_COUNT}) {
+            form.dlg.GetDlgItem(id)->SetFocus();
+            QTest::keyClick(Focused(), Qt::Key_Return);
+        }
+        // Each Enter ran Calculate, which reported the missing count.
+        EXPECT_EQ(catcher.messages.size(), 3u);
+        // The OK command is ignored.
+        form.dlg.SendMessage(WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(form.dlg.GetSafeHwnd()->isVisible());
+        QTest::keyClick(Focused(), Qt::Key_Escape);
+        EXPECT_EQ(catcher.messages.size(), 3u);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+/// Chooses an entry of the system menu that Alt+Space opens.
+void ChooseFromSystemMenu(const QString& entry, QStringList* seen = nullptr)
+{
+    QTimer::singleShot(30, [entry, seen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) {
+            if (seen)
+                *seen << a->text();
+            if (a->text() == entry)
+                menu->setActiveAction(a);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(Focused(), Qt::Key_Space, Qt::AltModifier);
+}
+
+TEST(About, OpensFromTheSystemMenuAndClosesEachWay)
+{
+    enum class Close { OkClick, Enter, Escape, CloseBox, SystemMenuClose };
+    for (Close how : {Close::OkClick, Close::Enter, Close::Escape, Close::CloseBox, Close::SystemMenuClose}) {
+        Form form;
+        form.Run([&] {
+            bool opened = false;
+            WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget* window) {
+                opened = true;
+                EXPECT_EQ(window->windowTitle(), "About Ostraven");
+                CDialog* about = CDialog::FromFocus();
+                ASSERT_NE(about, nullptr);
+                EXPECT_EQ(about->GetTemplateId(), IDD_ABOUT);
+                EXPECT_EQ(Focused(), about->GetDlgItem(IDOK)->GetSafeHwnd());
+                switch (how) {
+                case Close::OkClick:
+                    QTest::mouseClick(about->GetDlgItem(IDOK)->GetSafeHwnd(), Qt::LeftButton);
+                    break;
+                case Close::Enter:
+                    QTest::keyClick(Focused(), Qt::Key_Return);
+                    break;
+                case Close::Escape:
+                    QTest::keyClick(Focused(), Qt::Key_Escape);
+                    break;
+                case Close::CloseBox:
+                    window->close();
+                    break;
+                case Close::SystemMenuClose:
+                    ChooseFromSystemMenu("&Close\tAlt+F4");
+                    break;
+                }
+            });
+            QStringList entries;
+            ChooseFromSystemMenu("&About Ostraven...", &entries);
+            EXPECT_TRUE(opened);
+            ASSERT_GE(entries.size(), 2);
+            EXPECT_EQ(entries.back(), "&About Ostraven...");
+            EXPECT_EQ(entries[entries.size() - 2], "");  // the separator
+            // The form is usable again.
+            EXPECT_EQ(QApplication::activeModalWidget(), form.dlg.GetSafeHwnd());
+            EXPECT_TRUE(form.dlg.GetSafeHwnd()->isVisible());
+        });
+    }
+}
+
+TEST(About, AnySystemCommandWhoseLowBitsAreMaskedTo16OpensIt)
+{
+    Form form;
+    form.Run([&] {
+        for (UINT id : {16u, 17u, 25u, 31u, 32u, 15u}) {
+            bool opened = false;
+            QTimer probe;
+            QObject::connect(&probe, &QTimer::timeout, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && modal != form.dlg.GetSafeHwnd()) {
+                    opened = true;
+                    static_cast<QDialog*>(modal)->reject();
+                }
+            });
+            probe.start(5);
+            form.dlg.SendMessage(WM_SYSCOMMAND, id, 0);
+            probe.stop();
+            EXPECT_EQ(opened, id >= 16 && id <= 31) << id;
+        }
+    });
+}
+
+TEST(Help, F1AsksForTheTopicOfTheFormOrTheAboutWindow)
+{
+    std::vector<unsigned> topics;
+    theApp.SetHelpOpener([&](const std::string& file, unsigned topic) {
+        EXPECT_EQ(file, theApp.m_pszHelpFilePath);
+        topics.push_back(topic);
+        return true;
+    });
+    Form form;
+    form.Run([&] {
+        QTest::keyClick(Focused(), Qt::Key_F1);
+        WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget*) {
+            QTest::keyClick(Focused(), Qt::Key_F1);
+            QTest::keyClick(Focused(), Qt::Key_Escape);
+        });
+        form.dlg.SendMessage(WM_SYSCOMMAND, IDM_ABOUT, 0);
+    });
+    theApp.SetHelpOpener({});
+    EXPECT_EQ(topics, (std::vector<unsigned>{0x20000u + IDD_CAL_FORM, 0x20000u + IDD_ABOUT}));
+}
+
+TEST(Application, InitInstanceRunsTheFormAndEndsWhenItCloses)
+{
+    WhenNextModal(nullptr, [](QWidget* window) {
+        EXPECT_EQ(window->windowTitle(), "Ostraven");
+        EXPECT_NE(theApp.m_pMainWnd, nullptr);
+        QTest::keyClick(Focused(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+}
+
+TEST(MinimisedForm, IconIsCentredWithTruncatingArithmetic)
+{
+    EXPECT_EQ(IconOffset(36, 32), 2);
+    EXPECT_EQ(IconOffset(30, 32), 0);
+    EXPECT_EQ(IconOffset(29, 32), -1);
+}
+
+}  // namespace
