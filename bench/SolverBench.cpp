@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 const AzimuthCalibrationInput kFirstCase{40.0, -90.0, -101.0, -72.0, 30000, 34000};
@@ -128,20 +130,25 @@ void BM_Floor(benchmark::State& state)
 BENCHMARK(BM_Solver)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_Floor)->Unit(benchmark::kNanosecond);
 
-// Shows the runs as usual and keeps, per benchmark, the best time per call
-// over its repetitions, for the ratio printed at the end.
+// Shows the runs as usual and keeps, per benchmark, the best CPU time per
+// call over its repetitions, for the ratio printed at the end. CPU time, not
+// wall time: on a shared machine a preempted iteration would otherwise count
+// someone else's work.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal, so that logs stay free of escape codes.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration)
                 continue;
-            const auto [it, inserted] = m_best.try_emplace(run.run_name.function_name,
-                                                           run.GetAdjustedRealTime());
-            if (!inserted && run.GetAdjustedRealTime() < it->second)
-                it->second = run.GetAdjustedRealTime();
+            const double perCall = run.GetAdjustedCPUTime();
+            const auto [it, inserted] = m_best.try_emplace(run.run_name.function_name, perCall);
+            if (!inserted && perCall < it->second)
+                it->second = perCall;
         }
     }
 
@@ -173,7 +180,7 @@ int main(int argc, char** argv)
         std::printf("ratio: needs both BM_Solver and BM_Floor\n");
         return 0;
     }
-    std::printf("solver %.2f ns, floor %.2f ns, ratio solver/floor %.3f (target <= 1.5)\n",
-                solver, floor, solver / floor);
+    std::printf("per call (CPU): solver %.1f ns, floor %.1f ns, ratio solver/floor %.2f\n", solver,
+                floor, solver / floor);
     return 0;
 }

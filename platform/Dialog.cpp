@@ -33,6 +33,24 @@ QSize BaseUnits(const QFont& font)
     return {(letters / 26 + 1) / 2, metrics.height()};
 }
 
+// The templates were laid out for a narrower dialog font, and some texts
+// overrun their box by a pixel or two with ours. Tighten such a label's
+// letter spacing just enough that it shows whole, rather than clip it.
+void FitLabelText(QLabel* label)
+{
+    const QString text = label->text();
+    if (text.isEmpty() || text.contains(QLatin1Char('\n')))
+        return;
+    const int available = label->contentsRect().width() - 2 * label->margin();
+    const int needed = label->fontMetrics().horizontalAdvance(text);
+    if (needed <= available || text.size() < 2)
+        return;
+    const qreal perGap = static_cast<qreal>(needed - available) / static_cast<qreal>(text.size() - 1);
+    QFont font = label->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -std::min<qreal>(perGap + 0.05, 1.0));
+    label->setFont(font);
+}
+
 std::vector<CDialog*>& OpenDialogs()
 {
     static std::vector<CDialog*> dialogs;
@@ -371,6 +389,8 @@ void CDialog::CreateControls(const DialogTemplate& t)
             rect.setSize({size, size});
         }
         widget->setGeometry(rect);
+        if (item.kind == ControlKind::Static)
+            FitLabelText(static_cast<QLabel*>(widget));
 
         const bool interactive = item.kind == ControlKind::Edit || item.kind == ControlKind::RadioButton ||
                                  item.kind == ControlKind::PushButton;

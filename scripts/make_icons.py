@@ -1,0 +1,493 @@
+#!/usr/bin/env python3
+"""Draws Ostraven's program icon and writes every form the build and the
+desktop install need:
+
+  app/icons/<APP_ID>.ico                        32x32 and 16x16, 16 colours
+  app/icons/<APP_ID>.svg                        scalable, for the hicolor theme
+  app/icons/hicolor/<N>x<N>/apps/<APP_ID>.png   N = 16, 32, 48, 256
+
+The picture is a steerable dish on an azimuth pedestal with its feed arm and
+a couple of signal arcs. It is described once, as a list of simple shapes on a
+256-unit canvas; a small signed-distance rasteriser renders it at each pixel
+size and the same shapes are written out as SVG, so the bitmaps and the
+vector file cannot drift apart.
+
+Only the Python 3 standard library is used, and the output is byte-for-byte
+reproducible: rerunning the script leaves the tree unchanged unless the
+drawing itself was edited.
+
+Usage: python3 scripts/make_icons.py [output-dir]   (default: app/icons)
+"""
+
+import math
+import os
+import struct
+import sys
+import zlib
+
+# Base name of every file written; change here if the application id changes.
+APP_ID = "ostraven"
+
+CANVAS = 256.0          # design units; the SVG viewBox is 0 0 256 256
+OUTLINE = 6.0           # outline width in design units at large sizes
+PNG_SIZES = (16, 32, 48, 256)
+
+
+# ---------------------------------------------------------------------------
+# Shapes. Each gives a signed distance (negative inside, in design units), a
+# bounding box for culling, and its SVG form. `grow` widens a shape by that
+# many units, which is how outlines are drawn: the grown shape in the outline
+# colour first, then the shape itself on top.
+
+def _hexcol(c):
+    return "#%02x%02x%02x" % c
+
+
+def _f(v):
+    # Short fixed formatting keeps the SVG small and stable across runs.
+    s = "%.2f" % v
+    s = s.rstrip("0").rstrip(".")
+    return "0" if s == "-0" else s
+
+
+class Ellipse:
+    def __init__(self, cx, cy, rx, ry, angle=0.0):
+        # angle: direction of the rx axis, degrees, in screen coordinates.
+        self.cx, self.cy, self.rx, self.ry = cx, cy, rx, ry
+        self.angle = angle
+        t = math.radians(angle)
+        self.ux, self.uy = math.cos(t), math.sin(t)
+
+    def local(self, x, y):
+        dx, dy = x - self.cx, y - self.cy
+        return dx * self.ux + dy * self.uy, -dx * self.uy + dy * self.ux
+
+    def sdf(self, x, y, grow=0.0):
+        u, v = self.local(x, y)
+        a, b = self.rx, self.ry
+        k0 = math.hypot(u / a, v / b)
+        k1 = math.hypot(u / (a * a), v / (b * b))
+        # Close-to-exact distance near the edge, which is all the
+        # antialiasing and outlines look at.
+        d = k0 * (k0 - 1.0) / k1 if k1 > 0.0 else -min(a, b)
+        return d - grow
+
+    def bbox(self, grow=0.0):
+        hx = math.hypot(self.rx * self.ux, self.ry * self.uy) + grow
+        hy = math.hypot(self.rx * self.uy, self.ry * self.ux) + grow
+        return self.cx - hx, self.cy - hy, self.cx + hx, self.cy + hy
+
+    def svg(self, style):
+        rot = ""
+        if self.angle % 180.0:
+            rot = ' transform="rotate(%s %s %s)"' % (_f(self.angle), _f(self.cx), _f(self.cy))
+        if self.rx == self.ry and not rot:
+            return '<circle cx="%s" cy="%s" r="%s"%s/>' % (
+                _f(self.cx), _f(self.cy), _f(self.rx), style)
+        return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s"%s%s/>' % (
+            _f(self.cx), _f(self.cy), _f(self.rx), _f(self.ry), rot, style)
+
+
+class HalfEllipse(Ellipse):
+    """The half of an ellipse on the positive side of its ry axis (for a
+    rotated ellipse, ry points 90 degrees clockwise from rx on screen): the
+    back of the dish, bulging out behind the rim."""
+
+    def sdf(self, x, y, grow=0.0):
+        u, v = self.local(x, y)
+        e = Ellipse.sdf(self, x, y)
+        h = -v                      # distance past the cut line, frontwards
+        if e > 0.0 and h > 0.0:     # outside both: round the corners
+            d = math.hypot(e, h)
+        else:
+            d = max(e, h)
+        return d - grow
+
+    def svg(self, style):
+        e1 = (self.cx + self.rx * self.ux, self.cy + self.rx * self.uy)
+        e2 = (self.cx - self.rx * self.ux, self.cy - self.rx * self.uy)
+        # From e1 the arc swings towards +ry, the increasing screen angle,
+        # which is SVG's sweep 1.
+        return '<path d="M%s %sA%s %s %s 0 1 %s %sZ"%s/>' % (
+            _f(e1[0]), _f(e1[1]), _f(self.rx), _f(self.ry), _f(self.angle),
+            _f(e2[0]), _f(e2[1]), style)
+
+
+class Polygon:
+    def __init__(self, pts):
+        self.pts = pts
+
+    def sdf(self, x, y, grow=0.0):
+        pts = self.pts
+        n = len(pts)
+        best = float("inf")
+        inside = False
+        j = n - 1
+        for i in range(n):
+            xi, yi = pts[i]
+            xj, yj = pts[j]
+            ex, ey = xj - xi, yj - yi
+            wx, wy = x - xi, y - yi
+            t = (wx * ex + wy * ey) / (ex * ex + ey * ey)
+            t = 0.0 if t < 0.0 else 1.0 if t > 1.0 else t
+            dx, dy = wx - ex * t, wy - ey * t
+            dd = dx * dx + dy * dy
+            if dd < best:
+                best = dd
+            if (yi > y) != (yj > y) and x < xi + (y - yi) * ex / ey:
+                inside = not inside
+            j = i
+        d = math.sqrt(best)
+        return (-d if inside else d) - grow
+
+    def bbox(self, grow=0.0):
+        xs = [p[0] for p in self.pts]
+        ys = [p[1] for p in self.pts]
+        return min(xs) - grow, min(ys) - grow, max(xs) + grow, max(ys) + grow
+
+    def svg(self, style):
+        return '<polygon points="%s"%s/>' % (
+            " ".join("%s,%s" % (_f(px), _f(py)) for px, py in self.pts), style)
+
+
+class Stroke:
+    """Base for round-capped strokes. The half width has a floor in pixels so
+    thin parts stay visible in the 16 and 32 pixel renders."""
+
+    def __init__(self, half_width, min_px):
+        self.hw = half_width
+        self.min_px = min_px
+        self.px_floor = 0.0     # set per render, in design units
+
+    def half(self):
+        return max(self.hw, self.px_floor)
+
+
+class Line(Stroke):
+    def __init__(self, p0, p1, half_width, min_px=0.0):
+        Stroke.__init__(self, half_width, min_px)
+        self.p0, self.p1 = p0, p1
+
+    def sdf(self, x, y, grow=0.0):
+        (ax, ay), (bx, by) = self.p0, self.p1
+        ex, ey = bx - ax, by - ay
+        wx, wy = x - ax, y - ay
+        t = (wx * ex + wy * ey) / (ex * ex + ey * ey)
+        t = 0.0 if t < 0.0 else 1.0 if t > 1.0 else t
+        return math.hypot(wx - ex * t, wy - ey * t) - self.half() - grow
+
+    def bbox(self, grow=0.0):
+        r = self.half() + grow
+        (ax, ay), (bx, by) = self.p0, self.p1
+        return min(ax, bx) - r, min(ay, by) - r, max(ax, bx) + r, max(ay, by) + r
+
+    def svg(self, style, extra=0.0):
+        return '<line x1="%s" y1="%s" x2="%s" y2="%s" stroke-width="%s"%s/>' % (
+            _f(self.p0[0]), _f(self.p0[1]), _f(self.p1[0]), _f(self.p1[1]),
+            _f(2.0 * (self.hw + extra)), style)
+
+
+class Arc(Stroke):
+    """A circular arc centred on (cx, cy), radius r, spanning `span` degrees
+    either side of the screen direction `towards`."""
+
+    def __init__(self, cx, cy, r, towards, span, half_width, min_px=0.0):
+        Stroke.__init__(self, half_width, min_px)
+        self.cx, self.cy, self.r = cx, cy, r
+        self.mid = math.radians(towards)
+        self.span = math.radians(span)
+        self.ends = [(cx + r * math.cos(self.mid + s), cy + r * math.sin(self.mid + s))
+                     for s in (-self.span, self.span)]
+
+    def sdf(self, x, y, grow=0.0):
+        dx, dy = x - self.cx, y - self.cy
+        rel = math.atan2(dy, dx) - self.mid
+        rel = (rel + math.pi) % (2.0 * math.pi) - math.pi
+        if abs(rel) <= self.span:
+            d = abs(math.hypot(dx, dy) - self.r)
+        else:
+            d = min(math.hypot(x - ex, y - ey) for ex, ey in self.ends)
+        return d - self.half() - grow
+
+    def bbox(self, grow=0.0):
+        r = self.r + self.half() + grow
+        return self.cx - r, self.cy - r, self.cx + r, self.cy + r
+
+    def svg(self, style, extra=0.0):
+        (x0, y0), (x1, y1) = self.ends
+        large = 1 if 2.0 * self.span > math.pi else 0
+        # Screen angles grow clockwise, which is SVG's sweep 1.
+        return '<path d="M%s %sA%s %s 0 %d 1 %s %s" stroke-width="%s"%s/>' % (
+            _f(x0), _f(y0), _f(self.r), _f(self.r), large, _f(x1), _f(y1),
+            _f(2.0 * (self.hw + extra)), style)
+
+
+# ---------------------------------------------------------------------------
+# The picture.
+
+INK = (23, 36, 54)              # outlines
+COLOURS = {
+    "base":     (64, 74, 88),
+    "base_top": (120, 132, 146),
+    "pedestal": (150, 161, 173),
+    "hub":      (96, 108, 122),
+    "back":     (38, 104, 176),
+    "face":     (206, 220, 235),
+    "face_lit": (244, 248, 252),
+    "arm":      (176, 186, 198),
+    "feed":     (242, 140, 36),
+    "signal":   (242, 140, 36),
+}
+
+
+class Layer:
+    def __init__(self, shape, colour, outline=True, min_size=0):
+        self.shape = shape
+        self.colour = COLOURS[colour]
+        self.outline = outline
+        self.min_size = min_size        # left out of renders smaller than this
+
+
+def build_picture():
+    # Dish pointing up and to the right, 45 degrees of elevation.
+    elev = math.radians(45.0)
+    dx, dy = math.cos(elev), -math.sin(elev)        # boresight
+    px, py = -dy, dx                                # along the rim, down-right
+    rim_angle = math.degrees(math.atan2(py, px))
+
+    cx, cy = 126.0, 112.0       # centre of the rim
+    a = 86.0                    # rim half width
+    b = 27.0                    # rim as seen at this angle
+    depth = 46.0                # how far the bowl bulges behind the rim
+    back = (cx - depth * dx, cy - depth * dy)
+    focus = (cx + 74.0 * dx, cy + 74.0 * dy)
+    rim1 = (cx + a * px, cy + a * py)
+    rim2 = (cx - a * px, cy - a * py)
+
+    mast_x = back[0] + 2.0
+    layers = [
+        # Turntable and pedestal: the azimuth axis is the upright.
+        Layer(Ellipse(mast_x, 224.0, 72.0, 18.0), "base"),
+        Layer(Ellipse(mast_x, 216.0, 60.0, 12.0), "base_top", outline=False, min_size=32),
+        Layer(Polygon([(mast_x - 30.0, 218.0), (mast_x - 15.0, back[1] + 4.0),
+                       (mast_x + 15.0, back[1] + 4.0), (mast_x + 30.0, 218.0)]), "pedestal"),
+        Layer(Ellipse(back[0], back[1] + 4.0, 21.0, 21.0), "hub"),
+        # The dish: back of the bowl, then the inside face with a lit area
+        # towards the feed so it reads as concave.
+        Layer(HalfEllipse(cx, cy, a, depth, rim_angle), "back"),
+        Layer(Ellipse(cx, cy, a, b, rim_angle), "face"),
+        Layer(Ellipse(cx + 5.0 * dx, cy + 5.0 * dy, a - 12.0, b - 9.0, rim_angle),
+              "face_lit", outline=False, min_size=32),
+        # Feed support: a central boom, plus struts from the rim where there
+        # are enough pixels for them.
+        Layer(Line(rim1, focus, 2.5), "arm", min_size=48),
+        Layer(Line(rim2, focus, 2.5), "arm", min_size=48),
+        Layer(Line((cx, cy), focus, 5.0, min_px=0.6), "arm"),
+        Layer(Ellipse(focus[0], focus[1], 13.0, 13.0), "feed"),
+        # Signal arcs beyond the feed.
+        Layer(Arc(focus[0], focus[1], 30.0, math.degrees(math.atan2(dy, dx)), 42.0, 6.0,
+                  min_px=0.7), "signal"),
+        Layer(Arc(focus[0], focus[1], 52.0, math.degrees(math.atan2(dy, dx)), 40.0, 6.0,
+                  min_px=0.7), "signal", min_size=32),
+    ]
+    return layers
+
+
+# ---------------------------------------------------------------------------
+# Rasteriser: one sample per pixel, antialiased from the distance field.
+
+def render(layers, size):
+    scale = size / CANVAS                    # pixels per unit
+    upp = 1.0 / scale                        # units per pixel
+    # Outlines never thinner than most of a pixel, so small icons keep
+    # their separations between parts.
+    outline = max(OUTLINE, 0.9 * upp)
+    # Premultiplied RGBA, floats in 0..1.
+    buf = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * size)]
+
+    def paint(shape, grow, colour):
+        x0, y0, x1, y1 = shape.bbox(grow + upp)
+        ix0 = max(0, int(math.floor(x0 * scale)))
+        iy0 = max(0, int(math.floor(y0 * scale)))
+        ix1 = min(size, int(math.ceil(x1 * scale)) + 1)
+        iy1 = min(size, int(math.ceil(y1 * scale)) + 1)
+        r, g, b = (c / 255.0 for c in colour)
+        for iy in range(iy0, iy1):
+            y = (iy + 0.5) * upp
+            row = iy * size
+            for ix in range(ix0, ix1):
+                d = shape.sdf((ix + 0.5) * upp, y, grow) * scale
+                cov = 0.5 - d
+                if cov <= 0.0:
+                    continue
+                if cov > 1.0:
+                    cov = 1.0
+                p = buf[row + ix]
+                k = 1.0 - cov
+                p[0] = r * cov + p[0] * k
+                p[1] = g * cov + p[1] * k
+                p[2] = b * cov + p[2] * k
+                p[3] = cov + p[3] * k
+
+    for layer in layers:
+        if size < layer.min_size:
+            continue
+        shape = layer.shape
+        if isinstance(shape, Stroke):
+            shape.px_floor = shape.min_px * upp
+        if layer.outline:
+            paint(shape, outline, INK)
+        paint(shape, 0.0, layer.colour)
+
+    out = []
+    for p in buf:
+        a = p[3]
+        if a <= 0.0:
+            out.append((0, 0, 0, 0))
+            continue
+        out.append(tuple(min(255, int(p[i] / a * 255.0 + 0.5)) for i in range(3))
+                   + (min(255, int(a * 255.0 + 0.5)),))
+    return out
+
+
+# ---------------------------------------------------------------------------
+# Writers.
+
+def png_bytes(pixels, size):
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    raw = bytearray()
+    for y in range(size):
+        raw.append(0)           # no filter: simple, and small enough here
+        for r, g, b, a in pixels[y * size:(y + 1) * size]:
+            raw += bytes((r, g, b, a))
+    ihdr = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr)
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+# 16 colours chosen for this picture: index 0 is black, which also stands
+# for transparent pixels; the rest are the drawing's colours and the
+# in-between shades its edges need.
+PALETTE = [
+    (0, 0, 0),
+    INK,
+    COLOURS["base"],
+    COLOURS["base_top"],
+    COLOURS["pedestal"],
+    COLOURS["hub"],
+    COLOURS["back"],
+    (30, 70, 115),          # back against the outline
+    COLOURS["face"],
+    COLOURS["face_lit"],
+    COLOURS["arm"],
+    COLOURS["feed"],
+    (133, 88, 45),          # orange against the outline
+    (110, 150, 195),        # face against the back
+    (78, 90, 104),          # grey against the outline
+    (255, 255, 255),
+]
+
+
+def quantise(pixels):
+    """Maps RGBA pixels to (palette index, transparent) pairs. The icon mask
+    is one bit, so coverage is cut at one half."""
+    out = []
+    for r, g, b, a in pixels:
+        if a < 128:
+            out.append((0, True))
+            continue
+        best, best_d = 1, None
+        for i in range(1, len(PALETTE)):
+            pr, pg, pb = PALETTE[i]
+            # Weighted towards green the way the eye is.
+            d = 2 * (r - pr) ** 2 + 4 * (g - pg) ** 2 + 3 * (b - pb) ** 2
+            if best_d is None or d < best_d:
+                best, best_d = i, d
+        out.append((best, False))
+    return out
+
+
+def ico_image(pixels, size):
+    q = quantise(pixels)
+    xor_row = size // 2                         # 4 bits per pixel
+    and_row = ((size + 31) // 32) * 4           # 1 bit, rows padded to 4 bytes
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 4, 0,
+                         (xor_row + and_row) * size, 0, 0, 16, 0)
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
+    xor = bytearray()
+    mask = bytearray()
+    for y in range(size - 1, -1, -1):           # bitmaps are stored bottom-up
+        row = q[y * size:(y + 1) * size]
+        for x in range(0, size, 2):
+            xor.append((row[x][0] << 4) | row[x + 1][0])
+        bits = bytearray(and_row)
+        for x, (_, clear) in enumerate(row):
+            if clear:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    return header + palette + bytes(xor) + bytes(mask)
+
+
+def ico_bytes(images):
+    # images: list of (size, image data), written in the given order.
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries, blobs = b"", b""
+    for size, data in images:
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 16, 0, 1, 4,
+                               len(data), offset)
+        offset += len(data)
+        blobs += data
+    return out + entries + blobs
+
+
+def svg_text(layers):
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" '
+        'viewBox="0 0 256 256">',
+        '<title>Ostraven</title>',
+    ]
+    ink = _hexcol(INK)
+    join = ' stroke-linejoin="round"'
+    for layer in layers:
+        shape, fill = layer.shape, _hexcol(layer.colour)
+        if isinstance(shape, Stroke):
+            cap = ' fill="none" stroke-linecap="round" stroke="%s"'
+            if layer.outline:
+                lines.append(shape.svg(cap % ink, OUTLINE))
+            lines.append(shape.svg(cap % fill))
+        else:
+            if layer.outline:
+                lines.append(shape.svg(' fill="%s" stroke="%s" stroke-width="%s"%s'
+                                       % (ink, ink, _f(2.0 * OUTLINE), join)))
+            lines.append(shape.svg(' fill="%s"' % fill))
+    lines.append('</svg>')
+    return "\n".join(lines) + "\n"
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+    print("wrote", path)
+
+
+def main(argv):
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    outdir = argv[1] if len(argv) > 1 else os.path.join(root, "app", "icons")
+    layers = build_picture()
+    renders = {}
+    for size in PNG_SIZES:
+        renders[size] = render(layers, size)
+        write(os.path.join(outdir, "hicolor", "%dx%d" % (size, size), "apps",
+                           APP_ID + ".png"), png_bytes(renders[size], size))
+    write(os.path.join(outdir, APP_ID + ".svg"), svg_text(layers).encode("utf-8"))
+    write(os.path.join(outdir, APP_ID + ".ico"),
+          ico_bytes([(32, ico_image(renders[32], 32)), (16, ico_image(renders[16], 16))]))
+
+
+if __name__ == "__main__":
+    main(sys.argv)
