@@ -131,7 +131,7 @@ TEST(AzimuthCalibration, SwappedCountsMirrorOffsetAboutMeanCount)
                  Ok(1230, 32481, 7047));
 }
 
-// Half a thousandth of a degree apart: separated enough to go on, but the
+// 0.00005 degrees apart: separated enough to go on, but the
 // slope is huge, the offset far out of range and the constant past 32 bits,
 // where its reduction already gives a negative value.
 TEST(AzimuthCalibration, VeryCloseSatellitesGoOnWithHugeSlope)
