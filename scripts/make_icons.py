@@ -248,49 +248,90 @@ class Layer:
         self.min_size = min_size        # left out of renders smaller than this
 
 
-def build_picture():
+# The same drawing at two sets of proportions: LARGE for the SVG and the
+# bigger bitmaps, SMALL with parts fattened and details dropped so the 16 and
+# 32 pixel icons stay legible. All lengths are in design units.
+LARGE = dict(
+    outline=6.0,
+    centre=(126.0, 118.0),  # middle of the rim
+    rim=(86.0, 27.0),       # rim half width, and its half height at this tilt
+    depth=46.0,             # how far the bowl bulges behind the rim
+    lit=(12.0, 9.0, 5.0),   # inset and shift of the lit part of the face
+    focus=70.0,             # feed distance in front of the rim
+    boom=5.0, feed=13.0,
+    struts=2.5,
+    arcs=((28.0, 42.0, 6.0), (48.0, 40.0, 6.0)),   # radius, half span, half width
+    base=(224.0, 72.0, 18.0),                      # centre y, rx, ry
+    base_top=(216.0, 60.0, 12.0),
+    pedestal=(218.0, 30.0, 15.0),                  # bottom y, half widths
+    hub=21.0,
+)
+
+SMALL = dict(
+    outline=16.0,
+    centre=(118.0, 112.0),
+    rim=(100.0, 36.0),
+    depth=62.0,
+    lit=None,
+    focus=76.0,
+    boom=8.0, feed=20.0,
+    struts=None,
+    arcs=((44.0, 45.0, 8.0),),
+    base=(228.0, 84.0, 14.0),
+    base_top=None,
+    pedestal=(228.0, 36.0, 20.0),
+    hub=None,
+)
+
+
+def build_picture(d):
+    """Returns the layers, back to front, for one set of proportions."""
     # Dish pointing up and to the right, 45 degrees of elevation.
     elev = math.radians(45.0)
-    dx, dy = math.cos(elev), -math.sin(elev)        # boresight
-    px, py = -dy, dx                                # along the rim, down-right
+    bx, by = math.cos(elev), -math.sin(elev)        # boresight
+    px, py = -by, bx                                # along the rim, down-right
     rim_angle = math.degrees(math.atan2(py, px))
+    look = math.degrees(math.atan2(by, bx))
 
-    cx, cy = 126.0, 112.0       # centre of the rim
-    a = 86.0                    # rim half width
-    b = 27.0                    # rim as seen at this angle
-    depth = 46.0                # how far the bowl bulges behind the rim
-    back = (cx - depth * dx, cy - depth * dy)
-    focus = (cx + 74.0 * dx, cy + 74.0 * dy)
-    rim1 = (cx + a * px, cy + a * py)
-    rim2 = (cx - a * px, cy - a * py)
-
+    cx, cy = d["centre"]
+    a, b = d["rim"]
+    depth = d["depth"]
+    back = (cx - depth * bx, cy - depth * by)
+    focus = (cx + d["focus"] * bx, cy + d["focus"] * by)
     mast_x = back[0] + 2.0
-    layers = [
-        # Turntable and pedestal: the azimuth axis is the upright.
-        Layer(Ellipse(mast_x, 224.0, 72.0, 18.0), "base"),
-        Layer(Ellipse(mast_x, 216.0, 60.0, 12.0), "base_top", outline=False, min_size=32),
-        Layer(Polygon([(mast_x - 30.0, 218.0), (mast_x - 15.0, back[1] + 4.0),
-                       (mast_x + 15.0, back[1] + 4.0), (mast_x + 30.0, 218.0)]), "pedestal"),
-        Layer(Ellipse(back[0], back[1] + 4.0, 21.0, 21.0), "hub"),
-        # The dish: back of the bowl, then the inside face with a lit area
-        # towards the feed so it reads as concave.
-        Layer(HalfEllipse(cx, cy, a, depth, rim_angle), "back"),
-        Layer(Ellipse(cx, cy, a, b, rim_angle), "face"),
-        Layer(Ellipse(cx + 5.0 * dx, cy + 5.0 * dy, a - 12.0, b - 9.0, rim_angle),
-              "face_lit", outline=False, min_size=32),
-        # Feed support: a central boom, plus struts from the rim where there
-        # are enough pixels for them.
-        Layer(Line(rim1, focus, 2.5), "arm", min_size=48),
-        Layer(Line(rim2, focus, 2.5), "arm", min_size=48),
-        Layer(Line((cx, cy), focus, 5.0, min_px=0.6), "arm"),
-        Layer(Ellipse(focus[0], focus[1], 13.0, 13.0), "feed"),
-        # Signal arcs beyond the feed.
-        Layer(Arc(focus[0], focus[1], 30.0, math.degrees(math.atan2(dy, dx)), 42.0, 6.0,
-                  min_px=0.7), "signal"),
-        Layer(Arc(focus[0], focus[1], 52.0, math.degrees(math.atan2(dy, dx)), 40.0, 6.0,
-                  min_px=0.7), "signal", min_size=32),
-    ]
-    return layers
+
+    layers = []
+    # Turntable and pedestal: the upright is the azimuth axis.
+    ey, erx, ery = d["base"]
+    layers.append(Layer(Ellipse(mast_x, ey, erx, ery), "base"))
+    if d["base_top"]:
+        ey, erx, ery = d["base_top"]
+        layers.append(Layer(Ellipse(mast_x, ey, erx, ery), "base_top", outline=False))
+    foot, wide, narrow = d["pedestal"]
+    top = back[1] + 4.0
+    layers.append(Layer(Polygon([(mast_x - wide, foot), (mast_x - narrow, top),
+                                 (mast_x + narrow, top), (mast_x + wide, foot)]), "pedestal"))
+    if d["hub"]:
+        layers.append(Layer(Ellipse(back[0], top, d["hub"], d["hub"]), "hub"))
+    # The dish: back of the bowl, then the inside face, lit towards the feed
+    # so it reads as concave.
+    layers.append(Layer(HalfEllipse(cx, cy, a, depth, rim_angle), "back"))
+    layers.append(Layer(Ellipse(cx, cy, a, b, rim_angle), "face"))
+    if d["lit"]:
+        inset_a, inset_b, shift = d["lit"]
+        layers.append(Layer(Ellipse(cx + shift * bx, cy + shift * by, a - inset_a, b - inset_b,
+                                    rim_angle), "face_lit", outline=False))
+    # Feed support: struts from the rim where there is room, and the boom.
+    if d["struts"]:
+        for s in (1.0, -1.0):
+            rim_end = (cx + s * a * px, cy + s * a * py)
+            layers.append(Layer(Line(rim_end, focus, d["struts"]), "arm"))
+    layers.append(Layer(Line((cx, cy), focus, d["boom"]), "arm"))
+    layers.append(Layer(Ellipse(focus[0], focus[1], d["feed"], d["feed"]), "feed"))
+    # Signal arcs beyond the feed.
+    for r, span, hw in d["arcs"]:
+        layers.append(Layer(Arc(focus[0], focus[1], r, look, span, hw), "signal"))
+    return layers, d["outline"]
 
 
 # ---------------------------------------------------------------------------
