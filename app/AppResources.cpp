@@ -25,25 +25,30 @@ constexpr std::uint32_t kResultBox = WS_BORDER | ES_READONLY | ES_RIGHT;
 
 using K = ControlKind;
 
+constexpr const char* kFormHint =
+    "All angles can be entered as positive degrees and minutes;\n"
+    "or as positive decimal degrees with the minutes box as zero.";
+constexpr const char* kSolutionNote = "Negative values signify calculation errors.";
+
 const DialogItemTemplate kCalFormItems[] = {
-    {IDC_SITE_LAT_DEG, K::Edit, nullptr, 53, 18, 35, 14, kEdit},
-    {IDC_SITE_LAT_MIN, K::Edit, nullptr, 89, 18, 13, 14, kEdit},
-    {IDC_SITE_NORTH, K::RadioButton, "North", 114, 18, 33, 14, kRadioFirst},
-    {IDC_SITE_SOUTH, K::RadioButton, "South", 149, 18, 35, 14, kRadioNext},
-    {IDC_SITE_LON_DEG, K::Edit, nullptr, 53, 35, 35, 14, kEdit},
-    {IDC_SITE_LON_MIN, K::Edit, nullptr, 89, 35, 13, 14, kEdit},
-    {IDC_SITE_EAST, K::RadioButton, "East", 114, 35, 33, 14, kRadioFirst},
-    {IDC_SITE_WEST, K::RadioButton, "West", 149, 35, 35, 14, kRadioNext},
-    {IDC_SAT1_LON_DEG, K::Edit, nullptr, 70, 72, 35, 14, kEdit},
-    {IDC_SAT1_LON_MIN, K::Edit, nullptr, 106, 72, 13, 14, kEdit},
-    {IDC_SAT1_EAST, K::RadioButton, "East", 131, 72, 33, 14, kRadioFirst},
-    {IDC_SAT1_WEST, K::RadioButton, "West", 166, 72, 32, 14, kRadioNext},
-    {IDC_SAT1_AZ_COUNT, K::Edit, nullptr, 70, 89, 35, 14, kEdit},
-    {IDC_SAT2_LON_DEG, K::Edit, nullptr, 70, 128, 35, 14, kEdit},
-    {IDC_SAT2_LON_MIN, K::Edit, nullptr, 106, 128, 13, 14, kEdit},
-    {IDC_SAT2_EAST, K::RadioButton, "East", 131, 128, 33, 14, kRadioFirst},
-    {IDC_SAT2_WEST, K::RadioButton, "West", 166, 128, 32, 14, kRadioNext},
-    {IDC_SAT2_AZ_COUNT, K::Edit, nullptr, 70, 145, 35, 14, kEdit},
+    {IDC_SITE_LAT_DEG, K::Edit, nullptr, 53, 18, 35, 14, kEdit, 0, "Antenna latitude, degrees"},
+    {IDC_SITE_LAT_MIN, K::Edit, nullptr, 89, 18, 13, 14, kEdit, 0, "Antenna latitude, minutes"},
+    {IDC_SITE_NORTH, K::RadioButton, "North", 114, 18, 33, 14, kRadioFirst, 0, nullptr, "Antenna latitude"},
+    {IDC_SITE_SOUTH, K::RadioButton, "South", 149, 18, 35, 14, kRadioNext, 0, nullptr, "Antenna latitude"},
+    {IDC_SITE_LON_DEG, K::Edit, nullptr, 53, 35, 35, 14, kEdit, 0, "Antenna longitude, degrees"},
+    {IDC_SITE_LON_MIN, K::Edit, nullptr, 89, 35, 13, 14, kEdit, 0, "Antenna longitude, minutes"},
+    {IDC_SITE_EAST, K::RadioButton, "East", 114, 35, 33, 14, kRadioFirst, 0, nullptr, "Antenna longitude"},
+    {IDC_SITE_WEST, K::RadioButton, "West", 149, 35, 35, 14, kRadioNext, 0, nullptr, "Antenna longitude"},
+    {IDC_SAT1_LON_DEG, K::Edit, nullptr, 70, 72, 35, 14, kEdit, 0, "Satellite 1 longitude, degrees"},
+    {IDC_SAT1_LON_MIN, K::Edit, nullptr, 106, 72, 13, 14, kEdit, 0, "Satellite 1 longitude, minutes"},
+    {IDC_SAT1_EAST, K::RadioButton, "East", 131, 72, 33, 14, kRadioFirst, 0, nullptr, "Satellite 1 longitude"},
+    {IDC_SAT1_WEST, K::RadioButton, "West", 166, 72, 32, 14, kRadioNext, 0, nullptr, "Satellite 1 longitude"},
+    {IDC_SAT1_AZ_COUNT, K::Edit, nullptr, 70, 89, 35, 14, kEdit, 0, "Satellite 1 azimuth count"},
+    {IDC_SAT2_LON_DEG, K::Edit, nullptr, 70, 128, 35, 14, kEdit, 0, "Satellite 2 longitude, degrees"},
+    {IDC_SAT2_LON_MIN, K::Edit, nullptr, 106, 128, 13, 14, kEdit, 0, "Satellite 2 longitude, minutes"},
+    {IDC_SAT2_EAST, K::RadioButton, "East", 131, 128, 33, 14, kRadioFirst, 0, nullptr, "Satellite 2 longitude"},
+    {IDC_SAT2_WEST, K::RadioButton, "West", 166, 128, 32, 14, kRadioNext, 0, nullptr, "Satellite 2 longitude"},
+    {IDC_SAT2_AZ_COUNT, K::Edit, nullptr, 70, 145, 35, 14, kEdit, 0, "Satellite 2 azimuth count"},
     {IDC_CALCULATE, K::PushButton, "Calculate", 63, 177, 89, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
     {-1, K::GroupBox, "Antenna Location", 7, 7, 202, 50, kGroupBox},
     {-1, K::Static, "Latitude:", 15, 18, 28, 14, kLabel},
@@ -51,10 +56,7 @@ const DialogItemTemplate kCalFormItems[] = {
     {-1, K::GroupBox, "Satellite 1 Data", 7, 61, 202, 51, kGroupBox},
     {-1, K::Static, "Longitude:", 15, 72, 33, 14, kLabel},
     {-1, K::Static, "Azimuth Count:", 15, 89, 48, 14, kLabel},
-    {-1, K::Static,
-     "All angles can be entered as positive degrees and minutes;\n"
-     "or as positive decimal degrees with the minutes box as zero.",
-     7, 200, 202, 19, SS_CENTER | SS_SUNKEN | WS_GROUP},
+    {-1, K::Static, kFormHint, 7, 200, 202, 19, SS_CENTER | SS_SUNKEN | WS_GROUP},
     {-1, K::GroupBox, "Satellite 2 Data", 7, 118, 202, 49, kGroupBox},
     {-1, K::Static, "Longitude:", 15, 128, 33, 14, kLabel},
     {-1, K::Static, "Azimuth Count:", 15, 145, 48, 14, kLabel},
@@ -63,24 +65,23 @@ const DialogItemTemplate kCalFormItems[] = {
 const DialogTemplate kCalForm{
     "Ostraven", 0, 0, 216, 226,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | WS_VISIBLE, WS_EX_APPWINDOW,
-    kDialogFont, kDialogPointSize, kCalFormItems,
+    kDialogFont, kDialogPointSize, kCalFormItems, kFormHint,
 };
 
 const DialogItemTemplate kSolutionItems[] = {
     {IDCANCEL, K::PushButton, "Close", 47, 68, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
-    {IDC_AZ_SCALE_FACTOR, K::Edit, nullptr, 103, 7, 35, 14, kResultBox},
-    {IDC_AZ_OFFSET, K::Edit, nullptr, 103, 25, 35, 14, kResultBox},
-    {IDC_AZ_CONSTANT, K::Edit, nullptr, 103, 43, 35, 14, kResultBox},
+    {IDC_AZ_SCALE_FACTOR, K::Edit, nullptr, 103, 7, 35, 14, kResultBox, 0, "Azimuth Scale Factor"},
+    {IDC_AZ_OFFSET, K::Edit, nullptr, 103, 25, 35, 14, kResultBox, 0, "Azimuth Offset"},
+    {IDC_AZ_CONSTANT, K::Edit, nullptr, 103, 43, 35, 14, kResultBox, 0, "Azimuth Constant"},
     {-1, K::Static, "Azimuth Scale Factor:", 7, 7, 69, 14, kLabel},
     {-1, K::Static, "Azimuth Offset:", 7, 25, 51, 14, kLabel},
     {-1, K::Static, "Azimuth Constant:", 7, 43, 74, 14, kLabel},
-    {-1, K::Static, "Negative values signify calculation errors.", 7, 93, 131, 11,
-     SS_SUNKEN | SS_CENTERIMAGE | WS_GROUP},
+    {-1, K::Static, kSolutionNote, 7, 93, 131, 11, SS_SUNKEN | SS_CENTERIMAGE | WS_GROUP},
 };
 
 const DialogTemplate kSolution{
     "Solution", 0, 0, 145, 111, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0,
-    kDialogFont, kDialogPointSize, kSolutionItems,
+    kDialogFont, kDialogPointSize, kSolutionItems, kSolutionNote,
 };
 
 const DialogItemTemplate kAboutItems[] = {

@@ -4,8 +4,8 @@
 // three integers that the tracking controller takes.
 //
 // Working azimuths are in tenths of a degree, measured with pi taken as
-// 3.141593 (the controllers were calibrated that way; the full-precision pi
-// would move results by a count). No range is checked here: the input form
+// 3.141593, the value the controllers' calibrations have always used; the
+// full-precision value shifts the unrounded results and can move a count. No range is checked here: the input form
 // checks degrees, minutes and counts before calling.
 
 #include <cstdint>

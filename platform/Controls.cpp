@@ -24,6 +24,18 @@ int EditControl::InnerTextWidth() const
     return contents.width() - margins.left() - margins.right() - 2 * kLineEditHorizontalMargin;
 }
 
+void EditControl::ShrinkTextToFit()
+{
+    // Start again from the window's font, so a shorter text grows back.
+    setFont(QFont());
+    QFont font = this->font();
+    constexpr qreal kSmallestPoints = 5.0;
+    while (QFontMetrics(font).horizontalAdvance(text()) > InnerTextWidth() && font.pointSizeF() > kSmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    if (font != this->font())
+        setFont(font);
+}
+
 bool EditControl::AcceptsTyped(const QString& typed) const
 {
     if (m_digitsOnly) {

@@ -22,6 +22,11 @@ public:
     /// Width in pixels available to text inside the border and margins.
     int InnerTextWidth() const;
 
+    /// A read-only box cannot be scrolled by typing, and a right-aligned
+    /// number that overruns it loses its leading digits and minus sign.
+    /// Shrink the box's font until its whole text shows.
+    void ShrinkTextToFit();
+
     std::function<void(bool gained)> onFocusChange;
 
 protected:

@@ -303,6 +303,8 @@ void CDialog::CreateControls(const DialogTemplate& t)
     };
 
     m_widget->setWindowTitle(QString::fromLatin1(t.caption));
+    if (t.accessibleDescription)
+        m_widget->setAccessibleDescription(QString::fromLatin1(t.accessibleDescription));
     m_widget->setFixedSize(px(0, 0, t.cx, t.cy).size());
     m_style = t.style;
 
@@ -327,6 +329,8 @@ void CDialog::CreateControls(const DialogTemplate& t)
             edit->setAlignment(((item.style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             edit->setReadOnly((item.style & ES_READONLY) != 0);
             edit->setText(text);
+            if (edit->isReadOnly() && !(item.style & ES_AUTOHSCROLL))
+                QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { edit->ShrinkTextToFit(); });
             const UINT id = static_cast<UINT>(item.id);
             QObject::connect(edit, &QLineEdit::textChanged, m_widget, [this, id] { OnCommand(id, EN_CHANGE); });
             edit->onFocusChange = [this, id](bool gained) { OnCommand(id, gained ? EN_SETFOCUS : EN_KILLFOCUS); };
@@ -389,6 +393,10 @@ void CDialog::CreateControls(const DialogTemplate& t)
             rect.setSize({size, size});
         }
         widget->setGeometry(rect);
+        if (item.accessibleName)
+            widget->setAccessibleName(QString::fromLatin1(item.accessibleName));
+        if (item.accessibleDescription)
+            widget->setAccessibleDescription(QString::fromLatin1(item.accessibleDescription));
         if (item.kind == ControlKind::Static)
             FitLabelText(static_cast<QLabel*>(widget));
 

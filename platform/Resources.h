@@ -19,6 +19,10 @@ struct DialogItemTemplate {
     int x, y, cx, cy;
     std::uint32_t style;
     UINT resourceId = 0;  ///< the icon shown by an Icon item
+    /// What a screen reader calls the control, where its own text does not
+    /// say (an edit box is named by the label and row beside it).
+    const char* accessibleName = nullptr;
+    const char* accessibleDescription = nullptr;
 };
 
 /// A window's layout: caption, size in dialog units, styles, font and its
@@ -31,6 +35,8 @@ struct DialogTemplate {
     const char* fontName;
     int pointSize;
     std::span<const DialogItemTemplate> items;
+    /// The window's accessible description (its hint or note).
+    const char* accessibleDescription = nullptr;
 };
 
 void RegisterDialogTemplate(UINT id, const DialogTemplate* dialogTemplate);

@@ -7,10 +7,13 @@ desktop install need:
   app/icons/hicolor/<N>x<N>/apps/<APP_ID>.png   N = 16, 32, 48, 256
 
 The picture is a steerable dish on an azimuth pedestal with its feed arm and
-a couple of signal arcs. It is described once, as a list of simple shapes on a
-256-unit canvas; a small signed-distance rasteriser renders it at each pixel
-size and the same shapes are written out as SVG, so the bitmaps and the
-vector file cannot drift apart.
+a couple of signal arcs. One function builds it as a list of simple shapes on
+a 256-unit canvas; a small signed-distance rasteriser renders those at each
+pixel size and the same shapes are written out as SVG, so the bitmaps and the
+vector file cannot drift apart. The 16 and 32 pixel renders use the same
+construction with fattened proportions, since a faithful scale-down of the
+large drawing turns to mush at those sizes. The .ico images are the 32 and
+16 pixel renders reduced to a 16-colour palette.
 
 Only the Python 3 standard library is used, and the output is byte-for-byte
 reproducible: rerunning the script leaves the tree unchanged unless the
@@ -29,7 +32,6 @@ import zlib
 APP_ID = "ostraven"
 
 CANVAS = 256.0          # design units; the SVG viewBox is 0 0 256 256
-OUTLINE = 6.0           # outline width in design units at large sizes
 PNG_SIZES = (16, 32, 48, 256)
 
 
@@ -78,14 +80,19 @@ class Ellipse:
         return self.cx - hx, self.cy - hy, self.cx + hx, self.cy + hy
 
     def svg(self, style):
-        rot = ""
-        if self.angle % 180.0:
-            rot = ' transform="rotate(%s %s %s)"' % (_f(self.angle), _f(self.cx), _f(self.cy))
-        if self.rx == self.ry and not rot:
+        if self.rx == self.ry:
             return '<circle cx="%s" cy="%s" r="%s"%s/>' % (
                 _f(self.cx), _f(self.cy), _f(self.rx), style)
-        return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s"%s%s/>' % (
-            _f(self.cx), _f(self.cy), _f(self.rx), _f(self.ry), rot, style)
+        if self.angle % 180.0 == 0.0:
+            return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s"%s/>' % (
+                _f(self.cx), _f(self.cy), _f(self.rx), _f(self.ry), style)
+        # Tilted: two half arcs rather than a transform, which some small
+        # SVG renderers handle badly on ellipses.
+        e1 = (self.cx + self.rx * self.ux, self.cy + self.rx * self.uy)
+        e2 = (self.cx - self.rx * self.ux, self.cy - self.rx * self.uy)
+        arc = "A%s %s %s 0 1 " % (_f(self.rx), _f(self.ry), _f(self.angle))
+        return '<path d="M%s %s%s%s %s%s%s %sZ"%s/>' % (
+            _f(e1[0]), _f(e1[1]), arc, _f(e2[0]), _f(e2[1]), arc, _f(e1[0]), _f(e1[1]), style)
 
 
 class HalfEllipse(Ellipse):
@@ -151,21 +158,15 @@ class Polygon:
 
 
 class Stroke:
-    """Base for round-capped strokes. The half width has a floor in pixels so
-    thin parts stay visible in the 16 and 32 pixel renders."""
+    """Base for round-capped strokes of half width hw."""
 
-    def __init__(self, half_width, min_px):
+    def __init__(self, half_width):
         self.hw = half_width
-        self.min_px = min_px
-        self.px_floor = 0.0     # set per render, in design units
-
-    def half(self):
-        return max(self.hw, self.px_floor)
 
 
 class Line(Stroke):
-    def __init__(self, p0, p1, half_width, min_px=0.0):
-        Stroke.__init__(self, half_width, min_px)
+    def __init__(self, p0, p1, half_width):
+        Stroke.__init__(self, half_width)
         self.p0, self.p1 = p0, p1
 
     def sdf(self, x, y, grow=0.0):
@@ -174,10 +175,10 @@ class Line(Stroke):
         wx, wy = x - ax, y - ay
         t = (wx * ex + wy * ey) / (ex * ex + ey * ey)
         t = 0.0 if t < 0.0 else 1.0 if t > 1.0 else t
-        return math.hypot(wx - ex * t, wy - ey * t) - self.half() - grow
+        return math.hypot(wx - ex * t, wy - ey * t) - self.hw - grow
 
     def bbox(self, grow=0.0):
-        r = self.half() + grow
+        r = self.hw + grow
         (ax, ay), (bx, by) = self.p0, self.p1
         return min(ax, bx) - r, min(ay, by) - r, max(ax, bx) + r, max(ay, by) + r
 
@@ -191,8 +192,8 @@ class Arc(Stroke):
     """A circular arc centred on (cx, cy), radius r, spanning `span` degrees
     either side of the screen direction `towards`."""
 
-    def __init__(self, cx, cy, r, towards, span, half_width, min_px=0.0):
-        Stroke.__init__(self, half_width, min_px)
+    def __init__(self, cx, cy, r, towards, span, half_width):
+        Stroke.__init__(self, half_width)
         self.cx, self.cy, self.r = cx, cy, r
         self.mid = math.radians(towards)
         self.span = math.radians(span)
@@ -207,10 +208,10 @@ class Arc(Stroke):
             d = abs(math.hypot(dx, dy) - self.r)
         else:
             d = min(math.hypot(x - ex, y - ey) for ex, ey in self.ends)
-        return d - self.half() - grow
+        return d - self.hw - grow
 
     def bbox(self, grow=0.0):
-        r = self.r + self.half() + grow
+        r = self.r + self.hw + grow
         return self.cx - r, self.cy - r, self.cx + r, self.cy + r
 
     def svg(self, style, extra=0.0):
@@ -241,16 +242,17 @@ COLOURS = {
 
 
 class Layer:
-    def __init__(self, shape, colour, outline=True, min_size=0):
+    def __init__(self, shape, part):
         self.shape = shape
-        self.colour = COLOURS[colour]
-        self.outline = outline
-        self.min_size = min_size        # left out of renders smaller than this
+        self.part = part
+        self.colour = COLOURS[part]
+        self.outline = True
 
 
-# The same drawing at two sets of proportions: LARGE for the SVG and the
-# bigger bitmaps, SMALL with parts fattened and details dropped so the 16 and
-# 32 pixel icons stay legible. All lengths are in design units.
+# The same drawing at three sets of proportions: LARGE for the SVG and the
+# 48 and 256 pixel bitmaps, MEDIUM and SMALL with parts fattened and details
+# dropped so the 32 and 16 pixel icons stay legible. All lengths are in
+# design units.
 LARGE = dict(
     outline=6.0,
     centre=(126.0, 118.0),  # middle of the rim
@@ -265,23 +267,48 @@ LARGE = dict(
     base_top=(216.0, 60.0, 12.0),
     pedestal=(218.0, 30.0, 15.0),                  # bottom y, half widths
     hub=21.0,
+    bare=("base_top", "face_lit"),      # parts drawn without an outline
+    colours={},
+    edge=1.0,
 )
+
+# 32 pixels: a pixel is 8 units, so the outline is exactly one, the struts
+# are gone and the arcs lose their outlines to keep clear of each other.
+MEDIUM = dict(LARGE,
+              outline=8.0,
+              struts=None,
+              boom=6.0, feed=14.0,
+              arcs=((34.0, 42.0, 7.0), (56.0, 40.0, 7.0)),
+              bare=("base_top", "face_lit", "signal"),
+              colours=dict(signal=(236, 124, 20)))
 
 SMALL = dict(
     outline=16.0,
-    centre=(118.0, 112.0),
-    rim=(100.0, 36.0),
-    depth=62.0,
+    centre=(114.0, 120.0),
+    rim=(100.0, 38.0),
+    depth=60.0,
     lit=None,
-    focus=76.0,
-    boom=8.0, feed=20.0,
+    focus=72.0,
+    boom=8.0, feed=19.0,
     struts=None,
-    arcs=((44.0, 45.0, 8.0),),
-    base=(228.0, 84.0, 14.0),
+    arcs=((54.0, 42.0, 9.0),),
+    base=(230.0, 66.0, 12.0),
     base_top=None,
-    pedestal=(228.0, 36.0, 20.0),
+    pedestal=(230.0, 34.0, 20.0),
     hub=None,
+    # Outlines cost a whole pixel here; keep them only where the dish needs
+    # separating from its own back and from the background.
+    bare=("base", "pedestal", "arm", "feed", "signal"),
+    # Without outlines the stand needs darker greys to show on light panels.
+    colours=dict(base=(50, 60, 74), pedestal=(92, 104, 118), arm=(50, 60, 74)),
+    edge=0.75,              # a slightly crisper antialiasing ramp, in pixels
 )
+
+
+def proportions_for(size):
+    if size < 32:
+        return SMALL
+    return MEDIUM if size < 48 else LARGE
 
 
 def build_picture(d):
@@ -306,7 +333,7 @@ def build_picture(d):
     layers.append(Layer(Ellipse(mast_x, ey, erx, ery), "base"))
     if d["base_top"]:
         ey, erx, ery = d["base_top"]
-        layers.append(Layer(Ellipse(mast_x, ey, erx, ery), "base_top", outline=False))
+        layers.append(Layer(Ellipse(mast_x, ey, erx, ery), "base_top"))
     foot, wide, narrow = d["pedestal"]
     top = back[1] + 4.0
     layers.append(Layer(Polygon([(mast_x - wide, foot), (mast_x - narrow, top),
@@ -320,7 +347,7 @@ def build_picture(d):
     if d["lit"]:
         inset_a, inset_b, shift = d["lit"]
         layers.append(Layer(Ellipse(cx + shift * bx, cy + shift * by, a - inset_a, b - inset_b,
-                                    rim_angle), "face_lit", outline=False))
+                                    rim_angle), "face_lit"))
     # Feed support: struts from the rim where there is room, and the boom.
     if d["struts"]:
         for s in (1.0, -1.0):
@@ -331,18 +358,18 @@ def build_picture(d):
     # Signal arcs beyond the feed.
     for r, span, hw in d["arcs"]:
         layers.append(Layer(Arc(focus[0], focus[1], r, look, span, hw), "signal"))
-    return layers, d["outline"]
+    for layer in layers:
+        layer.outline = layer.part not in d["bare"]
+        layer.colour = d["colours"].get(layer.part, layer.colour)
+    return layers, d["outline"], d["edge"]
 
 
 # ---------------------------------------------------------------------------
 # Rasteriser: one sample per pixel, antialiased from the distance field.
 
-def render(layers, size):
+def render(layers, outline, edge, size):
     scale = size / CANVAS                    # pixels per unit
     upp = 1.0 / scale                        # units per pixel
-    # Outlines never thinner than most of a pixel, so small icons keep
-    # their separations between parts.
-    outline = max(OUTLINE, 0.9 * upp)
     # Premultiplied RGBA, floats in 0..1.
     buf = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * size)]
 
@@ -358,7 +385,7 @@ def render(layers, size):
             row = iy * size
             for ix in range(ix0, ix1):
                 d = shape.sdf((ix + 0.5) * upp, y, grow) * scale
-                cov = 0.5 - d
+                cov = 0.5 - d / edge
                 if cov <= 0.0:
                     continue
                 if cov > 1.0:
@@ -371,14 +398,9 @@ def render(layers, size):
                 p[3] = cov + p[3] * k
 
     for layer in layers:
-        if size < layer.min_size:
-            continue
-        shape = layer.shape
-        if isinstance(shape, Stroke):
-            shape.px_floor = shape.min_px * upp
         if layer.outline:
-            paint(shape, outline, INK)
-        paint(shape, 0.0, layer.colour)
+            paint(layer.shape, outline, INK)
+        paint(layer.shape, 0.0, layer.colour)
 
     out = []
     for p in buf:
@@ -484,7 +506,7 @@ def ico_bytes(images):
     return out + entries + blobs
 
 
-def svg_text(layers):
+def svg_text(layers, outline):
     lines = [
         '<?xml version="1.0" encoding="UTF-8"?>',
         '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" '
@@ -498,12 +520,12 @@ def svg_text(layers):
         if isinstance(shape, Stroke):
             cap = ' fill="none" stroke-linecap="round" stroke="%s"'
             if layer.outline:
-                lines.append(shape.svg(cap % ink, OUTLINE))
+                lines.append(shape.svg(cap % ink, outline))
             lines.append(shape.svg(cap % fill))
         else:
             if layer.outline:
                 lines.append(shape.svg(' fill="%s" stroke="%s" stroke-width="%s"%s'
-                                       % (ink, ink, _f(2.0 * OUTLINE), join)))
+                                       % (ink, ink, _f(2.0 * outline), join)))
             lines.append(shape.svg(' fill="%s"' % fill))
     lines.append('</svg>')
     return "\n".join(lines) + "\n"
@@ -519,13 +541,14 @@ def write(path, data):
 def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     outdir = argv[1] if len(argv) > 1 else os.path.join(root, "app", "icons")
-    layers = build_picture()
     renders = {}
     for size in PNG_SIZES:
-        renders[size] = render(layers, size)
+        layers, outline, edge = build_picture(proportions_for(size))
+        renders[size] = render(layers, outline, edge, size)
         write(os.path.join(outdir, "hicolor", "%dx%d" % (size, size), "apps",
                            APP_ID + ".png"), png_bytes(renders[size], size))
-    write(os.path.join(outdir, APP_ID + ".svg"), svg_text(layers).encode("utf-8"))
+    layers, outline, _ = build_picture(LARGE)
+    write(os.path.join(outdir, APP_ID + ".svg"), svg_text(layers, outline).encode("utf-8"))
     write(os.path.join(outdir, APP_ID + ".ico"),
           ico_bytes([(32, ico_image(renders[32], 32)), (16, ico_image(renders[16], 16))]))
 

@@ -1,1 +1,119 @@
+// The windows keep their template layout at the screen's scale: every
+// control where the template puts it, none overlapping another (the group
+// boxes frame their rows on purpose), and no text cut off. CTest runs this
+// at QT_SCALE_FACTOR 1, 1.5 and 2.
+#include "AzimuthCalApp.h"
+#include "AzimuthCalDlg.h"
+#include "ModalHelpers.h"
+#include "ResourceIds.h"
+#include "Resources.h"
+#include "SolutionDlg.h"
+#include "AboutDlg.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
 #include <gtest/gtest.h>
+
+namespace {
+
+QSize BaseUnits(const QFont& font)
+{
+    const QFontMetrics m(font);
+    const int letters = m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {(letters / 26 + 1) / 2, m.height()};
+}
+
+/// The texts inside a widget that must show whole, with the room they get.
+void ExpectTextFits(QWidget* w, const QString& where)
+{
+    const QFontMetrics m(w->font());
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (!label->pixmap().isNull())
+            return;
+        for (const QString& line : label->text().split('\n'))
+            EXPECT_LE(m.horizontalAdvance(line), label->contentsRect().width()) << where.toStdString();
+        EXPECT_LE(m.height() * static_cast<int>(label->text().count('\n') + 1), label->contentsRect().height())
+            << where.toStdString();
+    } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+        const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio) +
+                              radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio);
+        EXPECT_LE(indicator + m.horizontalAdvance(radio->text()), radio->width()) << where.toStdString();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        EXPECT_LE(m.horizontalAdvance(button->text()) + 8, button->width()) << where.toStdString();
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        EXPECT_LE(m.horizontalAdvance(box->title()) + 8, box->width()) << where.toStdString();
+    }
+}
+
+void CheckLayout(CDialog& dlg, UINT templateId)
+{
+    const DialogTemplate* t = FindDialogTemplate(templateId);
+    ASSERT_NE(t, nullptr);
+    QWidget* window = dlg.GetSafeHwnd();
+    const QSize base = BaseUnits(window->font());
+    EXPECT_EQ(window->size(), QSize(MulDiv(t->cx, base.width(), 4), MulDiv(t->cy, base.height(), 8)));
+
+    const auto children = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::vector<QWidget*> placed;
+    for (QWidget* w : children) {
+        if (!w->isHidden())
+            placed.push_back(w);
+    }
+    ASSERT_EQ(placed.size(), t->items.size());
+
+    // Every control stands where the template puts it (icons keep their own size).
+    for (std::size_t i = 0; i < t->items.size(); ++i) {
+        const DialogItemTemplate& item = t->items[i];
+        const QRect expected(MulDiv(item.x, base.width(), 4), MulDiv(item.y, base.height(), 8),
+                             MulDiv(item.cx, base.width(), 4), MulDiv(item.cy, base.height(), 8));
+        const auto found = std::find_if(placed.begin(), placed.end(),
+                                        [&](QWidget* w) { return w->geometry().topLeft() == expected.topLeft(); });
+        ASSERT_NE(found, placed.end()) << "item " << i;
+        if (item.kind != ControlKind::Icon) {
+            EXPECT_EQ((*found)->size(), expected.size()) << "item " << i;
+        }
+        ExpectTextFits(*found, QStringLiteral("item %1").arg(i));
+        EXPECT_TRUE(window->rect().contains((*found)->geometry())) << "item " << i;
+    }
+
+    // Apart from the group boxes around their rows, nothing overlaps.
+    for (std::size_t a = 0; a < placed.size(); ++a) {
+        for (std::size_t b = a + 1; b < placed.size(); ++b) {
+            if (qobject_cast<QGroupBox*>(placed[a]) || qobject_cast<QGroupBox*>(placed[b]))
+                continue;
+            EXPECT_FALSE(placed[a]->geometry().intersects(placed[b]->geometry()))
+                << "controls " << a << " and " << b;
+        }
+    }
+}
+
+TEST(Layout, InputForm)
+{
+    CAzimuthCalDlg form;
+    RunModal(form, [&] { CheckLayout(form, IDD_CAL_FORM); });
+}
+
+TEST(Layout, SolutionWindow)
+{
+    CSolutionDlg solution;
+    solution.m_strAzScaleFactor = "-2147483648";
+    RunModal(solution, [&] {
+        CheckLayout(solution, IDD_SOLUTION);
+        // The widest result shows whole, minus sign included.
+        auto* box = static_cast<QLineEdit*>(solution.GetDlgItem(IDC_AZ_SCALE_FACTOR)->GetSafeHwnd());
+        EXPECT_LE(box->fontMetrics().horizontalAdvance("-2147483648"), box->contentsRect().width() - 4);
+        EXPECT_EQ(box->text(), "-2147483648");
+    });
+}
+
+TEST(Layout, AboutWindow)
+{
+    CAboutDlg about;
+    RunModal(about, [&] { CheckLayout(about, IDD_ABOUT); });
+}
+
+}  // namespace
