@@ -1,6 +1,6 @@
 # A thin layer over the CMake presets. `make run` builds and starts
 # Ostraven; `make test` builds and runs every test.
-.PHONY: run test asan-test bench deps configure build
+.PHONY: run test asan-test bench deb deps configure build
 
 BUILD := build/release
 
@@ -26,3 +26,6 @@ asan-test: deps
 
 bench: build
 	@$(BUILD)/bench/ostraven_bench
+
+deb: build
+	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package

@@ -61,12 +61,10 @@ desktop)
   need desktop-file-validate
   install_tree
   file=$root/usr/share/applications/$id.desktop
-  # The validator only fails on errors; a warning is a fault here too.
-  out=$(desktop-file-validate "$file" 2>&1) || fail "desktop-file-validate: $out"
-  if [ -n "$out" ]; then
-    echo "$out"
-    if grep -qv 'hint:' <<<"$out"; then fail "desktop-file-validate warned"; fi
-  fi
+  # The validator exits 0 on warnings, hints and even some errors; any of
+  # them, such as a missing main category, is a fault here.
+  out=$(desktop-file-validate "$file" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate:
+$out"
   grep -qx "Icon=$id" "$file" || fail "the desktop entry's icon is not $id"
   echo "desktop-file-validate: $id.desktop passed"
   ;;
@@ -80,7 +78,17 @@ metainfo)
 deb)
   need dpkg-deb dpkg-shlibdeps file
   arch=$(dpkg --print-architecture)
-  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/package" >"$tmp/cpack.log" 2>&1 \
+  # Package what is already built: cpack's own install step would first run
+  # a build of the whole tree. The install script, prefix and stripping are
+  # those cpack uses for the project.
+  cat >"$tmp/CPackConfig.cmake" <<END
+include("$build/CPackConfig.cmake")
+set(CPACK_INSTALL_CMAKE_PROJECTS "")
+set(CPACK_INSTALL_SCRIPTS "$build/cmake_install.cmake")
+set(CPACK_INSTALL_PREFIX /usr)
+set(CMAKE_INSTALL_DO_STRIP 1)
+END
+  cpack --config "$tmp/CPackConfig.cmake" -G DEB -B "$tmp/package" >"$tmp/cpack.log" 2>&1 \
     || { cat "$tmp/cpack.log"; fail "cpack failed"; }
   deb=$tmp/package/ostraven_${version}_$arch.deb
   [ -f "$deb" ] || { cat "$tmp/cpack.log"; fail "no $(basename "$deb")"; }
@@ -95,6 +103,8 @@ deb)
   for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib"
   done
+  grep -q '^-rwxr-xr-x root/root .* \./usr/bin/ostraven$' <<<"$contents" \
+    || fail "usr/bin/ostraven is not packaged as an executable owned by root"
   files=$(awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' <<<"$contents" | LC_ALL=C sort)
   [ "$files" = "$expected" ] || fail "packaged files differ:
 $(diff <(echo "$expected") <(echo "$files") || true)"
