@@ -137,7 +137,7 @@ const VersionString kVersionStrings[] = {
 const VersionRecord kVersionRecord{
     {OSTRAVEN_VERSION_MAJOR, OSTRAVEN_VERSION_MINOR, OSTRAVEN_VERSION_PATCH, OSTRAVEN_VERSION_TWEAK},
     {OSTRAVEN_VERSION_MAJOR, OSTRAVEN_VERSION_MINOR, OSTRAVEN_VERSION_PATCH, OSTRAVEN_VERSION_TWEAK},
-    0x3F, 0, "040904b0", 0x0409, 1200, kVersionStrings, std::size(kVersionStrings),
+    0x3F, 0, 0x40004, 1, 0, 0, "040904b0", 0x0409, 1200, kVersionStrings, std::size(kVersionStrings),
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -68,6 +69,17 @@ void EditControl::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void EditControl::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Text composed through an input method is typing too.
+    if (!event->commitString().isEmpty() && !isReadOnly() && !AcceptsTyped(event->commitString())) {
+        QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&withoutCommit);
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
 }
 
 void EditControl::focusInEvent(QFocusEvent* event)

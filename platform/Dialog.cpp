@@ -432,8 +432,10 @@ void CDialog::PlaceCentred(QWidget* owner)
     const QRect reference = (owner && owner->isVisible() && !owner->isMinimized()) ? owner->frameGeometry() : available;
     const QSize size = m_widget->size();
     QPoint topLeft = reference.center() - QPoint(size.width() / 2, size.height() / 2);
-    topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() - size.width())));
-    topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() - size.height())));
+    const int maxX = available.x() + available.width() - size.width();
+    const int maxY = available.y() + available.height() - size.height();
+    topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), maxX)));
+    topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), maxY)));
     m_widget->move(topLeft);
 }
 
@@ -579,6 +581,9 @@ void CDialog::TrackSystemMenu(int globalX, int globalY)
     if (!menu || !m_widget)
         return;
     const UINT id = menu->Track(m_widget, globalX, globalY, IsIconic());
+    // A popup takes the activation with it; hand it back as a modal does.
+    if (m_widget && m_widget->isVisible())
+        ReactivateWindow(m_widget);
     if (id != 0 && m_widget)
         SendMessage(WM_SYSCOMMAND, id, 0);
 }

@@ -4,8 +4,34 @@
 #include "WinApp.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+
+namespace {
+
+// F1 in a message box asks for help like F1 anywhere else in the program.
+class HelpKeyFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F1) {
+                CWinApp* app = AfxGetApp();
+                // Straight along the command route: a refusal's message box
+                // is up while its window's own notifications are held back.
+                if (key->modifiers() == Qt::NoModifier && app && app->m_pMainWnd &&
+                    !app->m_pMainWnd->OnCmdMsg(ID_HELP, 0))
+                    app->RouteCommand(ID_HELP, 0);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
 
 void ShowMessage(std::string_view text)
 {
@@ -24,6 +50,10 @@ void ShowMessage(std::string_view text)
     // Our texts are plain; a '<' in them must not turn into markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    HelpKeyFilter helpKey;
+    box.installEventFilter(&helpKey);
+    for (QWidget* child : box.findChildren<QWidget*>())
+        child->installEventFilter(&helpKey);
     const QPointer<QWidget> guard(owner);
     box.exec();
     // Offscreen and bare X servers leave nothing active after a modal box.

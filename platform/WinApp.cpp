@@ -103,7 +103,10 @@ int AfxWinMain(int argc, char** argv)
                      argc > 0 ? argv[0] : "ostraven", argc > 0 ? argv[0] : "ostraven");
         return 1;
     }
-    QApplication application(argc, argv);
+    // The program takes no command-line options, and the toolkit must not
+    // read any either (some of its own name files to load).
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    QApplication application(toolkitArgc, argv);
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return 1;

@@ -426,6 +426,12 @@ TEST(Help, F1AsksForTheTopicOfTheFormOrTheAboutWindow)
     Form form;
     form.Run([&] {
         QTest::keyClick(Focused(), Qt::Key_F1);
+        // In a message box too: the form's topic.
+        MessageCatcher catcher([&](const SeenMessage&) {
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_F1);
+        });
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        EXPECT_EQ(catcher.messages.size(), 1u);
         WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget*) {
             QTest::keyClick(Focused(), Qt::Key_F1);
             QTest::keyClick(Focused(), Qt::Key_Escape);
@@ -433,7 +439,8 @@ TEST(Help, F1AsksForTheTopicOfTheFormOrTheAboutWindow)
         form.dlg.SendMessage(WM_SYSCOMMAND, IDM_ABOUT, 0);
     });
     theApp.SetHelpOpener({});
-    EXPECT_EQ(topics, (std::vector<unsigned>{0x20000u + IDD_CAL_FORM, 0x20000u + IDD_ABOUT}));
+    EXPECT_EQ(topics,
+              (std::vector<unsigned>{0x20000u + IDD_CAL_FORM, 0x20000u + IDD_CAL_FORM, 0x20000u + IDD_ABOUT}));
 }
 
 TEST(Application, InitInstanceRunsTheFormAndEndsWhenItCloses)

@@ -59,6 +59,10 @@ TEST(Resources, VersionRecordCarriesTheProjectVersion)
     EXPECT_EQ(std::memcmp(v.productVersion, version, sizeof version), 0);
     EXPECT_EQ(v.flagMask, 0x3Fu);
     EXPECT_EQ(v.flags, 0u);
+    EXPECT_EQ(v.fileOS, 0x40004u);
+    EXPECT_EQ(v.fileType, 1u);
+    EXPECT_EQ(v.fileSubtype, 0u);
+    EXPECT_EQ(v.fileDate, 0u);
     EXPECT_EQ(v.stringTable, "040904b0");
     EXPECT_EQ(v.language, 0x0409u);
     EXPECT_EQ(v.codePage, 1200u);
