@@ -6,7 +6,8 @@
 // the keyboard in it, unless the action was one that closes it.
 //
 // OSTRAVEN_SOAK_SEED replays a run, OSTRAVEN_SOAK_ACTIONS cuts it short and
-// OSTRAVEN_SOAK_TRACE=1 prints each action as it starts, for a crash.
+// OSTRAVEN_SOAK_TRACE=1 prints each action as it starts and the boxes after
+// it, to find where a crash or a difference begins.
 #include "AzimuthCalApp.h"
 #include "AzimuthCalDlg.h"
 #include "ModalHelpers.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,21 +47,35 @@ namespace {
 
 constexpr unsigned kDefaultSeed = 5271009;
 #ifdef OSTRAVEN_SOAK_SANITIZED
-// The sanitizers slow every event down several times over.
-constexpr int kDefaultActions = 2000;
+// The sanitizers make each action about twice as slow.
+constexpr int kDefaultActions = 5000;
 #else
-constexpr int kDefaultActions = 6000;
+constexpr int kDefaultActions = 10000;
 #endif
 // Well inside the suite's 60 s per test, start-up included.
 constexpr qint64 kTimeBoundMs = 30000;
-// A window still up this long after it was dismissed is stuck.
+// A window that has not taken the keyboard this long after it opened never
+// will; one still up this long after it opened did not close when told to.
+constexpr qint64 kSettleMs = 200;
 constexpr qint64 kStuckMs = 2000;
+// Past the time bound: only a hang that the dismisser cannot end reaches it.
+constexpr int kWatchdogSeconds = 50;
 
-const int kBoxes[] = {IDC_SITE_LAT_DEG, IDC_SITE_LAT_MIN, IDC_SITE_LON_DEG,  IDC_SITE_LON_MIN,
-                      IDC_SAT1_LON_DEG, IDC_SAT1_LON_MIN, IDC_SAT1_AZ_COUNT, IDC_SAT2_LON_DEG,
-                      IDC_SAT2_LON_MIN, IDC_SAT2_AZ_COUNT};
-const int kRadios[] = {IDC_SITE_NORTH, IDC_SITE_SOUTH, IDC_SITE_EAST, IDC_SITE_WEST,
-                       IDC_SAT1_EAST,  IDC_SAT1_WEST,  IDC_SAT2_EAST, IDC_SAT2_WEST};
+const std::vector<int> kBoxes = {IDC_SITE_LAT_DEG, IDC_SITE_LAT_MIN,  IDC_SITE_LON_DEG, IDC_SITE_LON_MIN,
+                                 IDC_SAT1_LON_DEG, IDC_SAT1_LON_MIN,  IDC_SAT1_AZ_COUNT, IDC_SAT2_LON_DEG,
+                                 IDC_SAT2_LON_MIN, IDC_SAT2_AZ_COUNT};
+// In pairs, the first of each pair the one a fresh form checks.
+const std::vector<int> kRadios = {IDC_SITE_NORTH, IDC_SITE_SOUTH, IDC_SITE_EAST, IDC_SITE_WEST,
+                                  IDC_SAT1_EAST,  IDC_SAT1_WEST,  IDC_SAT2_EAST, IDC_SAT2_WEST};
+
+/// Joins texts; GCC 12 warns falsely on a literal + std::string.
+template <typename... Parts>
+std::string Cat(const Parts&... parts)
+{
+    std::string out;
+    ((out += parts), ...);
+    return out;
+}
 
 /// What operators type and paste: every case of the number rules, texts no
 /// rule accepts, and sizes and characters no box expects.
@@ -71,7 +87,7 @@ QStringList FieldTexts()
         "40", "90", "101", "72", "30000", "34000", "39", "65000", "65001", "59", "91", "180", "181",
         "90.0000000001", "1E5", "1D-1", "0e0", "1e-400", "0.1e-320", "nan", "inf", "0x10", "  ", "\t40\t",
         "4 0", "45,5\u00b0", "\u0664\u0665", "\uff14\uff15", "\U0001F6F0", "45\U0001F6F0", "e", ".", "+", "-",
-        "1..2", "1e1e1", "40" + QString(29, ' ') + "x", "0000000000000000000000000000000045", "4\n0",
+        "1..2", "1e1e1", "1e-", "+-1", "+45", "45 ", "\t7", "7\t", "1 2", "0.5e", "5.e1", "e5", "d", "1d", "40" + QString(29, ' ') + "x", "0000000000000000000000000000000045", "4\n0",
         "\r\n", "\x01\x02\x1b\x7f", QString(QChar(0)) + "5", "5" + QString(QChar(0)), "<b>40</b>",
         "%1 %2 %s %n", QString(10000, '9'), QString(10000, QChar(0x00b0)), QString(5000, QChar(0xd83d)),
     };
@@ -91,10 +107,9 @@ std::set<std::string> ProgramMessages()
         "An unsupported operation was attempted.",
     };
     for (auto [low, high] : {std::pair{0, 90}, std::pair{0, 180}})
-        texts.insert("Please enter a number between " + std::to_string(low) + " and " + std::to_string(high) + ".");
+        texts.insert(Cat("Please enter a number between ", std::to_string(low), " and ", std::to_string(high), "."));
     for (auto [low, high] : {std::pair{0, 59}, std::pair{40, 65000}})
-        texts.insert("Please enter an integer between " + std::to_string(low) + " and " + std::to_string(high) +
-                     ".");
+        texts.insert(Cat("Please enter an integer between ", std::to_string(low), " and ", std::to_string(high), "."));
     return texts;
 }
 
@@ -113,7 +128,7 @@ std::string Shown(const QString& text)
         out += c.isPrint() ? QString(c) : QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
     if (text.size() > 24)
         out += QStringLiteral("...(%1 chars)").arg(text.size());
-    return '"' + out.toStdString() + '"';
+    return Cat("\"", out.toStdString(), "\"");
 }
 
 struct Soak;
@@ -138,7 +153,7 @@ struct Soak {
 
     // The dismisser.
     void Poll();
-    bool FirstSight(QWidget* window);
+    bool ReadyToDismiss(QWidget* window);
     void DismissMessage(QMessageBox* box);
     void DismissWindow(QDialog* window);
     void DismissMenu(QMenu* menu);
@@ -154,10 +169,10 @@ struct Soak {
     std::vector<QWidget*> ModalsOverForm() const;
     void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void Type(const QString& text);
-    template <typename T>
-    const T& Pick(const std::vector<T>& from)
+    template <typename Container>
+    const auto& Pick(const Container& from)
     {
-        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+        return *std::next(std::begin(from), std::uniform_int_distribution<std::ptrdiff_t>(0, std::ssize(from) - 1)(rng));
     }
     bool Chance(int percent) { return std::uniform_int_distribution(1, 100)(rng) <= percent; }
 
@@ -170,7 +185,7 @@ struct Soak {
     const bool trace = qEnvironmentVariableIntValue("OSTRAVEN_SOAK_TRACE") != 0;
     const std::set<std::string> allowed = ProgramMessages();
     const QStringList texts = FieldTexts();
-    std::vector<QString> shortTexts;
+    QStringList shortTexts;
 
     CAzimuthCalDlg* form = nullptr;
     bool failed = false;
@@ -215,7 +230,7 @@ const Action kActions[] = {
      }},
     {"paste", 7,
      [](Soak& s) {
-         const QString text = s.texts.at(std::uniform_int_distribution<qsizetype>(0, s.texts.size() - 1)(s.rng));
+         const QString text = s.Pick(s.texts);
          const bool all = s.Chance(50);
          s.Note(Shown(text) + (all ? " over all" : " at the cursor"));
          QGuiApplication::clipboard()->setText(text);
@@ -225,7 +240,7 @@ const Action kActions[] = {
      }},
     {"set text", 3,
      [](Soak& s) {
-         const QString text = s.texts.at(std::uniform_int_distribution<qsizetype>(0, s.texts.size() - 1)(s.rng));
+         const QString text = s.Pick(s.texts);
          s.Note(Shown(text));
          if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
              box->setText(text);
@@ -311,15 +326,31 @@ const Action kActions[] = {
     {"click Calculate", 4, [](Soak& s) { QTest::mouseClick(s.Control(IDC_CALCULATE), Qt::LeftButton); }},
     {"click radio", 5,
      [](Soak& s) {
-         const int id = s.Pick(std::vector<int>(std::begin(kRadios), std::end(kRadios)));
+         const int id = s.Pick(kRadios);
          s.Note(std::to_string(id));
          QTest::mouseClick(s.Control(id), Qt::LeftButton);
      }},
     {"click box", 4,
      [](Soak& s) {
-         const int id = s.Pick(std::vector<int>(std::begin(kBoxes), std::end(kBoxes)));
+         const int id = s.Pick(kBoxes);
          s.Note(std::to_string(id));
          QTest::mouseClick(s.Control(id), Qt::LeftButton);
+     }},
+    {"right-click", 3,
+     [](Soak& s) {
+         // On a box its own edit menu; on the form's background the form's
+         // system menu.
+         const bool background = s.Chance(40);
+         const int id = background ? 0 : s.Pick(kBoxes);
+         s.Note(background ? "background" : std::to_string(id));
+         QWidget* where = background ? s.Form() : s.Control(id);
+         const QPoint at = background ? QPoint(2, 2) : where->rect().center();
+         QTest::mouseClick(where, Qt::RightButton, Qt::NoModifier, at);
+         // The test's clicks make no context menu request: send the one the
+         // window system would.
+         QContextMenuEvent request(QContextMenuEvent::Mouse, at, where->mapToGlobal(at));
+         QApplication::sendEvent(where, &request);
+         s.closes = s.menuChoice == "&Close\tAlt+F4";
      }},
     {"worked case", 2,
      [](Soak& s) {
@@ -331,7 +362,7 @@ const Action kActions[] = {
              {"30000", "34000", "1000", "40000", "40", "65000"},         {"101", "72", "100", "180"},
              {"0", "5", "59"},              {"30000", "34000", "1000", "40000", "40", "65000"}};
          std::string typed;
-         for (std::size_t i = 0; i < std::size(kBoxes); ++i) {
+         for (std::size_t i = 0; i < kBoxes.size(); ++i) {
              const QString value = s.Pick(values[i]);
              typed += value.toStdString() + ' ';
              auto* box = static_cast<QLineEdit*>(s.Control(kBoxes[i]));
@@ -339,7 +370,7 @@ const Action kActions[] = {
              box->selectAll();
              QTest::keyClicks(box, value);
          }
-         for (std::size_t i = 0; i < std::size(kRadios); i += 2) {
+         for (std::size_t i = 0; i < kRadios.size(); i += 2) {
              const int id = kRadios[i + (s.Chance(50) ? 1 : 0)];
              typed += std::to_string(id) + ' ';
              QTest::mouseClick(s.Control(id), Qt::LeftButton);
@@ -362,7 +393,7 @@ Soak::Soak(unsigned seedValue, int limitValue)
     theApp.SetHelpOpener([this](const std::string&, unsigned topic) {
         ++helps;
         if (topic != 0x20000u + IDD_CAL_FORM)
-            Fail("help asked for topic " + std::to_string(topic));
+            Fail(Cat("help asked for topic ", std::to_string(topic)));
         helpAnswer = Chance(50);
         return *helpAnswer;
     });
@@ -385,18 +416,18 @@ void Soak::Run()
         theApp.m_pMainWnd = &dlg;
         form = &dlg;
         ++forms;
-        const int result = RunModal(dlg, [this] { Drive(); }, 50);
+        const int result = RunModal(dlg, [this] { Drive(); }, kWatchdogSeconds);
         form = nullptr;
         theApp.m_pMainWnd = nullptr;
         if (result != IDCANCEL)
-            Fail("the form ended with " + std::to_string(result));
+            Fail(Cat("the form ended with ", std::to_string(result)));
     }
 }
 
 void Soak::Drive()
 {
     // A fresh form is ready for typing at once.
-    current = "opening form " + std::to_string(forms);
+    current = Cat("opening form ", std::to_string(forms));
     if (QApplication::activeModalWidget() != Form() || Control(IDC_SITE_LAT_DEG) != QApplication::focusWidget())
         Fail("a fresh form is not ready for typing");
     while (!Done() && Form()->isVisible())
@@ -417,21 +448,30 @@ void Soak::Step()
     menuChoice.clear();
     messagesNow.clear();
     helpAnswer.reset();
-    current = "#" + std::to_string(actions) + " " + action.name;
+    current = Cat("#", std::to_string(actions), " ", action.name);
+    Log(current);
     if (trace)
         std::printf("%s\n", current.c_str());
     action.run(*this);
-    Log(current);
+    // Some menus open without a loop of their own: wait for the dismisser.
+    static_cast<void>(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
+                                      static_cast<int>(kStuckMs)));
     // Let whatever the action posted run before looking.
     QCoreApplication::processEvents();
     if (!failed)
         CheckAfter();
+    if (trace && Form()->isVisible()) {
+        std::string boxes;
+        for (int id : kBoxes)
+            boxes += Cat(" ", Shown(static_cast<QLineEdit*>(Control(id))->text()));
+        std::printf("  =%s\n", boxes.c_str());
+    }
 }
 
 void Soak::CheckAfter()
 {
     for (QWidget* left : ModalsOverForm())
-        Fail("\"" + left->windowTitle().toStdString() + "\" is still open");
+        Fail(Cat("\"", left->windowTitle().toStdString(), "\" is still open"));
     if (QApplication::activePopupWidget())
         Fail("a menu is still open");
     QWidget* window = Form();
@@ -492,10 +532,10 @@ void Soak::Poll()
     if (const auto modals = ModalsOverForm(); modals.size() > 1) {
         std::string titles;
         for (QWidget* w : modals)
-            titles += " \"" + w->windowTitle().toStdString() + "\"";
-        Fail("more than one window over the form:" + titles);
+            titles += Cat(" \"", w->windowTitle().toStdString(), "\"");
+        Fail(Cat("more than one window over the form:", titles));
     }
-    if (!FirstSight(modal))
+    if (!ReadyToDismiss(modal))
         return;
     if (auto* box = qobject_cast<QMessageBox*>(modal))
         DismissMessage(box);
@@ -505,16 +545,27 @@ void Soak::Poll()
         Fail("an unknown modal widget");
 }
 
-bool Soak::FirstSight(QWidget* window)
+bool Soak::ReadyToDismiss(QWidget* window)
 {
     // Windows live on the stack and reuse addresses: mark the one seen.
+    const qint64 now = clock.elapsed();
     const QVariant seenAt = window->property("soak.seenAt");
-    if (!seenAt.isValid()) {
-        window->setProperty("soak.seenAt", clock.elapsed());
+    if (!seenAt.isValid())
+        window->setProperty("soak.seenAt", now);
+    const qint64 age = seenAt.isValid() ? now - seenAt.toLongLong() : 0;
+    if (!window->property("soak.handled").toBool()) {
+        // An operator answers a window once it has the keyboard. Sooner would
+        // race the window system's own activation, as real input never does.
+        const bool focused = QGuiApplication::focusWindow() == window->windowHandle();
+        if (!focused && age < kSettleMs)
+            return false;
+        if (!focused)
+            Fail(Cat("\"", window->windowTitle().toStdString(), "\" never got the keyboard"));
+        window->setProperty("soak.handled", true);
         return true;
     }
-    if (clock.elapsed() - seenAt.toLongLong() > kStuckMs) {
-        Fail("\"" + window->windowTitle().toStdString() + "\" stayed open when dismissed");
+    if (age > kStuckMs) {
+        Fail(Cat("\"", window->windowTitle().toStdString(), "\" stayed open when dismissed"));
         if (auto* dialog = qobject_cast<QDialog*>(window))
             dialog->done(-99);
         else
@@ -528,11 +579,11 @@ void Soak::DismissMessage(QMessageBox* box)
     const std::string text = box->text().toStdString();
     messagesNow.push_back(text);
     ++messageTally[text];
-    Log("  message " + Shown(box->text()));
+    Log(Cat("  message ", Shown(box->text())));
     if (!allowed.contains(text))
-        Fail("a message that is not the program's own: " + Shown(box->text()));
+        Fail(Cat("a message that is not the program's own: ", Shown(box->text())));
     if (box->windowTitle().toStdString() != theApp.m_pszAppName)
-        Fail("a message captioned \"" + box->windowTitle().toStdString() + "\"");
+        Fail(Cat("a message captioned \"", box->windowTitle().toStdString(), "\""));
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     if (ok == nullptr || box->buttons().size() != 1) {
         Fail("a message without its one OK button");
@@ -553,18 +604,18 @@ void Soak::DismissWindow(QDialog* window)
         const auto boxes = window->findChildren<QLineEdit*>();
         std::string shown;
         for (QLineEdit* box : boxes) {
-            shown += Shown(box->text()) + " ";
+            shown += Cat(Shown(box->text()), " ");
             if (!result.match(box->text()).hasMatch())
-                Fail("a Solution box shows " + Shown(box->text()));
+                Fail(Cat("a Solution box shows ", Shown(box->text())));
         }
         if (boxes.size() != 3)
-            Fail("the Solution window has " + std::to_string(boxes.size()) + " boxes");
-        Log("  Solution " + shown);
+            Fail(Cat("the Solution window has ", std::to_string(boxes.size()), " boxes"));
+        Log(Cat("  Solution ", shown));
     } else if (title == "About Ostraven") {
         ++abouts;
         Log("  About");
     } else {
-        Fail("an unknown window " + Shown(title));
+        Fail(Cat("an unknown window ", Shown(title)));
         window->done(-99);
         return;
     }
@@ -589,7 +640,7 @@ void Soak::DismissWindow(QDialog* window)
 
 void Soak::DismissMenu(QMenu* menu)
 {
-    if (!FirstSight(menu))
+    if (!ReadyToDismiss(menu))
         return;
     ++menus;
     std::vector<QAction*> entries;
@@ -604,7 +655,7 @@ void Soak::DismissMenu(QMenu* menu)
         return;
     }
     menuChoice = entries[choice]->text().toStdString();
-    Log("  menu " + Shown(entries[choice]->text()));
+    Log(Cat("  menu ", Shown(entries[choice]->text())));
     menu->setActiveAction(entries[choice]);
     QTest::keyClick(menu, Qt::Key_Return);
 }
@@ -613,13 +664,16 @@ void Soak::DismissMenu(QMenu* menu)
 
 void Soak::Note(std::string detail)
 {
-    current += " " + detail;
+    current += Cat(" ", detail);
+    recent.back() = current;
     if (trace)
         std::printf("  %s\n", detail.c_str());
 }
 
 void Soak::Log(std::string line)
 {
+    if (trace && line.starts_with("  "))
+        std::printf("%s\n", line.c_str());
     recent.push_back(std::move(line));
     if (recent.size() > 40)
         recent.pop_front();
@@ -632,7 +686,7 @@ void Soak::Fail(const std::string& what)
     failed = true;
     std::string history;
     for (const std::string& line : recent)
-        history += "    " + line + "\n";
+        history += Cat("    ", line, "\n");
     std::printf("[  SOAK    ] FAILED at action %d with seed %u: replay with OSTRAVEN_SOAK_SEED=%u "
                 "OSTRAVEN_SOAK_ACTIONS=%d\n",
                 actions, seed, seed, actions);
