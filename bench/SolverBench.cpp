@@ -26,12 +26,12 @@ const AzimuthCalibrationInput kFirstCase{40.0, -90.0, -101.0, -72.0, 30000, 3400
 struct MathArguments {
     double siteLat;
     double siteLon;
-    double satLat;
     double sat1Lon;
-    double sqrt1;
-    double asin1;
     double sat2Lon;
+    double satLat;
+    double sqrt1;
     double sqrt2;
+    double asin1;
     double asin2;
 };
 
@@ -87,42 +87,40 @@ void BM_Floor(benchmark::State& state)
         MathArguments in = a;
         benchmark::DoNotOptimize(in);
 
-        // Site frame.
+        // In the solver's order: every sine and cosine first, then both
+        // square roots, then both arcsines. The satellite latitude is one
+        // field that nothing writes between the satellites, so the solver
+        // takes its sine and cosine once for both; the floor does the same,
+        // or it would count calls that the solver does not make.
         double cosLat = std::cos(in.siteLat);
         double sinLat = std::sin(in.siteLat);
         double cosLon = std::cos(in.siteLon);
         double sinLon = std::sin(in.siteLon);
+        double cosSat1 = std::cos(in.sat1Lon);
+        double sinSat1 = std::sin(in.sat1Lon);
+        double cosSat2 = std::cos(in.sat2Lon);
+        double sinSat2 = std::sin(in.sat2Lon);
+        double sinSatLat = std::sin(in.satLat);
+        double cosSatLat = std::cos(in.satLat);
         benchmark::DoNotOptimize(cosLat);
         benchmark::DoNotOptimize(sinLat);
         benchmark::DoNotOptimize(cosLon);
         benchmark::DoNotOptimize(sinLon);
-
-        // Satellite 1.
-        double sinSatLat1 = std::sin(in.satLat);
-        double cosSatLat1 = std::cos(in.satLat);
-        double cosSat1 = std::cos(in.sat1Lon);
-        double sinSat1 = std::sin(in.sat1Lon);
-        double r1 = std::sqrt(in.sqrt1);
-        double angle1 = std::asin(in.asin1);
-        benchmark::DoNotOptimize(sinSatLat1);
-        benchmark::DoNotOptimize(cosSatLat1);
         benchmark::DoNotOptimize(cosSat1);
         benchmark::DoNotOptimize(sinSat1);
-        benchmark::DoNotOptimize(r1);
-        benchmark::DoNotOptimize(angle1);
-
-        // Satellite 2.
-        double sinSatLat2 = std::sin(in.satLat);
-        double cosSatLat2 = std::cos(in.satLat);
-        double cosSat2 = std::cos(in.sat2Lon);
-        double sinSat2 = std::sin(in.sat2Lon);
-        double r2 = std::sqrt(in.sqrt2);
-        double angle2 = std::asin(in.asin2);
-        benchmark::DoNotOptimize(sinSatLat2);
-        benchmark::DoNotOptimize(cosSatLat2);
         benchmark::DoNotOptimize(cosSat2);
         benchmark::DoNotOptimize(sinSat2);
+        benchmark::DoNotOptimize(sinSatLat);
+        benchmark::DoNotOptimize(cosSatLat);
+
+        double r1 = std::sqrt(in.sqrt1);
+        double r2 = std::sqrt(in.sqrt2);
+        benchmark::DoNotOptimize(r1);
         benchmark::DoNotOptimize(r2);
+
+        double angle1 = std::asin(in.asin1);
+        double angle2 = std::asin(in.asin2);
+        benchmark::DoNotOptimize(angle1);
         benchmark::DoNotOptimize(angle2);
     }
 }
