@@ -44,30 +44,35 @@ std::string FillMessageTemplate(std::string_view pattern, std::string_view first
     return out;
 }
 
-void TransferDouble(CFieldTransfer& fx, int id, double& value)
+namespace {
+
+// Both number kinds: read through the fixed buffer and refuse with their own
+// message, or write in their own form.
+template <class T>
+void TransferNumber(CFieldTransfer& fx, int id, T& value, bool (*parse)(std::string_view, T&),
+                    std::string (*format)(T), unsigned refusal)
 {
     CWnd* box = fx.PrepareEditControl(id);
     if (fx.m_bRead) {
         std::array<char, kNumberTextChars + 1> text;
         const std::size_t n = box->GetWindowText(text);
-        if (!ParseDoubleText(std::string_view(text.data(), n), value))
-            Refuse(fx, LoadStringResource(IDS_PARSE_REAL));
+        if (!parse(std::string_view(text.data(), n), value))
+            Refuse(fx, LoadStringResource(refusal));
     } else {
-        box->SetWindowText(FormatDoubleText(value));
+        box->SetWindowText(format(value));
     }
+}
+
+}  // namespace
+
+void TransferDouble(CFieldTransfer& fx, int id, double& value)
+{
+    TransferNumber(fx, id, value, ParseDoubleText, FormatDoubleText, IDS_PARSE_REAL);
 }
 
 void TransferInt(CFieldTransfer& fx, int id, int& value)
 {
-    CWnd* box = fx.PrepareEditControl(id);
-    if (fx.m_bRead) {
-        std::array<char, kNumberTextChars + 1> text;
-        const std::size_t n = box->GetWindowText(text);
-        if (!ParseIntText(std::string_view(text.data(), n), value))
-            Refuse(fx, LoadStringResource(IDS_PARSE_INT));
-    } else {
-        box->SetWindowText(FormatIntText(value));
-    }
+    TransferNumber(fx, id, value, ParseIntText, FormatIntText, IDS_PARSE_INT);
 }
 
 void TransferRadio(CFieldTransfer& fx, int firstButtonId, int& value)

@@ -74,6 +74,25 @@ locale_t CLocale()
 
 } // namespace
 
+namespace {
+
+// How both readers end: a 0 counts only when it was written starting with
+// the digit 0, and nothing but blanks may follow the number.
+template <class T>
+bool AcceptNumber(T result, char lead, std::string_view text, std::size_t end, T& value)
+{
+    if (result == T{0} && lead != '0') {
+        return false;
+    }
+    if (SkipBlanks(text, end) != text.size()) {
+        return false;
+    }
+    value = result;
+    return true;
+}
+
+} // namespace
+
 bool ParseIntText(std::string_view boxText, int& value)
 {
     const std::string_view text = boxText.substr(0, kMaxNumberChars);
@@ -102,14 +121,7 @@ bool ParseIntText(std::string_view boxText, int& value)
         result = static_cast<int>(std::min(magnitude, std::int64_t{INT_MAX}));
     }
 
-    if (result == 0 && lead != '0') {
-        return false;
-    }
-    if (SkipBlanks(text, end) != text.size()) {
-        return false;
-    }
-    value = result;
-    return true;
+    return AcceptNumber(result, lead, text, end, value);
 }
 
 bool ParseDoubleText(std::string_view boxText, double& value)
@@ -176,14 +188,7 @@ bool ParseDoubleText(std::string_view boxText, double& value)
         result = std::copysign(0.0, result);
     }
 
-    if (result == 0.0 && lead != '0') {
-        return false;
-    }
-    if (SkipBlanks(text, end) != text.size()) {
-        return false;
-    }
-    value = result;
-    return true;
+    return AcceptNumber(result, lead, text, end, value);
 }
 
 std::string FormatDoubleText(double value)
