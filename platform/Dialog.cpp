@@ -139,11 +139,8 @@ bool DialogWidget::HandleKey(QKeyEvent* event, QWidget* target)
     }
     if (key == Qt::Key_F1) {
         // F1 with a modifier does nothing at all.
-        if (mods == Qt::NoModifier) {
-            CWinApp* app = AfxGetApp();
-            CDialog* main = app ? app->m_pMainWnd : nullptr;
-            (main ? main : &m_dialog)->OnCommand(ID_HELP, 0);
-        }
+        if (mods == Qt::NoModifier)
+            CDialog::IssueHelpCommand(&m_dialog);
         return true;
     }
     if ((key == Qt::Key_Space && mods == Qt::AltModifier) || (key == Qt::Key_Menu && mods == Qt::NoModifier) ||
@@ -696,6 +693,16 @@ CDialog* CDialog::FromFocus()
             return dialog;
     }
     return nullptr;
+}
+
+void CDialog::IssueHelpCommand(CDialog* fallback)
+{
+    CWinApp* app = AfxGetApp();
+    CDialog* target = app && app->m_pMainWnd ? app->m_pMainWnd : fallback;
+    if (target == nullptr || target->OnCmdMsg(ID_HELP, 0))
+        return;
+    if (app)
+        app->RouteCommand(ID_HELP, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -131,6 +131,13 @@ public:
     /// The open window that holds the keyboard focus, else null.
     static CDialog* FromFocus();
 
+    /// F1 from any of the program's windows: ID_HELP to the main window
+    /// (or `fallback` without one; nothing without either), and on to the
+    /// application when no window takes it. It goes straight along the command route, because a
+    /// refusal's message box can be up while its window's own
+    /// notifications are held back.
+    static void IssueHelpCommand(CDialog* fallback);
+
 protected:
     const MessageMap* GetMessageMap() const override;
     static const MessageMap messageMap;

@@ -18,12 +18,8 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_F1) {
-                CWinApp* app = AfxGetApp();
-                // Straight along the command route: a refusal's message box
-                // is up while its window's own notifications are held back.
-                if (key->modifiers() == Qt::NoModifier && app && app->m_pMainWnd &&
-                    !app->m_pMainWnd->OnCmdMsg(ID_HELP, 0))
-                    app->RouteCommand(ID_HELP, 0);
+                if (key->modifiers() == Qt::NoModifier)
+                    CDialog::IssueHelpCommand(nullptr);
                 return true;
             }
         }
