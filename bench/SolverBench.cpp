@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -66,14 +68,63 @@ bool CaptureMathArguments(MathArguments& a)
     return std::asin(a.asin1) == angle1 && std::asin(a.asin2) == angle2;
 }
 
+// The floor's calls once: every sine and cosine first, then both square
+// roots, then both arcsines: the calls the solver makes, with nothing
+// between them. The satellite's latitude is taken afresh for each
+// satellite, as the solver's satellite step does.
+inline void RunFloor(const MathArguments& a)
+{
+    MathArguments in = a;
+    benchmark::DoNotOptimize(in);
+
+    double cosLat = std::cos(in.siteLat);
+    double sinLat = std::sin(in.siteLat);
+    double cosLon = std::cos(in.siteLon);
+    double sinLon = std::sin(in.siteLon);
+    double cosSat1 = std::cos(in.sat1Lon);
+    double sinSat1 = std::sin(in.sat1Lon);
+    double cosSat2 = std::cos(in.sat2Lon);
+    double sinSat2 = std::sin(in.sat2Lon);
+    double sinSatLat1 = std::sin(in.satLat);
+    double cosSatLat1 = std::cos(in.satLat);
+    double sinSatLat2 = std::sin(in.satLat);
+    double cosSatLat2 = std::cos(in.satLat);
+    benchmark::DoNotOptimize(cosLat);
+    benchmark::DoNotOptimize(sinLat);
+    benchmark::DoNotOptimize(cosLon);
+    benchmark::DoNotOptimize(sinLon);
+    benchmark::DoNotOptimize(cosSat1);
+    benchmark::DoNotOptimize(sinSat1);
+    benchmark::DoNotOptimize(cosSat2);
+    benchmark::DoNotOptimize(sinSat2);
+    benchmark::DoNotOptimize(sinSatLat1);
+    benchmark::DoNotOptimize(cosSatLat1);
+    benchmark::DoNotOptimize(sinSatLat2);
+    benchmark::DoNotOptimize(cosSatLat2);
+
+    double r1 = std::sqrt(in.sqrt1);
+    double r2 = std::sqrt(in.sqrt2);
+    benchmark::DoNotOptimize(r1);
+    benchmark::DoNotOptimize(r2);
+
+    double angle1 = std::asin(in.asin1);
+    double angle2 = std::asin(in.asin2);
+    benchmark::DoNotOptimize(angle1);
+    benchmark::DoNotOptimize(angle2);
+}
+
+inline void RunSolver(const AzimuthCalibrationInput& input)
+{
+    AzimuthCalibrationInput in = input;
+    benchmark::DoNotOptimize(in);
+    AzimuthCalibrationResult result = SolveAzimuthCalibration(in);
+    benchmark::DoNotOptimize(result);
+}
+
 void BM_Solver(benchmark::State& state)
 {
-    AzimuthCalibrationInput input = kFirstCase;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(input);
-        AzimuthCalibrationResult result = SolveAzimuthCalibration(input);
-        benchmark::DoNotOptimize(result);
-    }
+    for (auto _ : state)
+        RunSolver(kFirstCase);
 }
 
 void BM_Floor(benchmark::State& state)
@@ -83,49 +134,59 @@ void BM_Floor(benchmark::State& state)
         state.SkipWithError("captured arguments do not reproduce the solver's look angles");
         return;
     }
-    for (auto _ : state) {
-        MathArguments in = a;
-        benchmark::DoNotOptimize(in);
+    for (auto _ : state)
+        RunFloor(a);
+}
 
-        // Every sine and cosine first, then both square roots, then both
-        // arcsines: the calls the solver makes, with nothing between them.
-        // The satellite's latitude is taken afresh for each satellite, as
-        // the solver's satellite step does.
-        double cosLat = std::cos(in.siteLat);
-        double sinLat = std::sin(in.siteLat);
-        double cosLon = std::cos(in.siteLon);
-        double sinLon = std::sin(in.siteLon);
-        double cosSat1 = std::cos(in.sat1Lon);
-        double sinSat1 = std::sin(in.sat1Lon);
-        double cosSat2 = std::cos(in.sat2Lon);
-        double sinSat2 = std::sin(in.sat2Lon);
-        double sinSatLat1 = std::sin(in.satLat);
-        double cosSatLat1 = std::cos(in.satLat);
-        double sinSatLat2 = std::sin(in.satLat);
-        double cosSatLat2 = std::cos(in.satLat);
-        benchmark::DoNotOptimize(cosLat);
-        benchmark::DoNotOptimize(sinLat);
-        benchmark::DoNotOptimize(cosLon);
-        benchmark::DoNotOptimize(sinLon);
-        benchmark::DoNotOptimize(cosSat1);
-        benchmark::DoNotOptimize(sinSat1);
-        benchmark::DoNotOptimize(cosSat2);
-        benchmark::DoNotOptimize(sinSat2);
-        benchmark::DoNotOptimize(sinSatLat1);
-        benchmark::DoNotOptimize(cosSatLat1);
-        benchmark::DoNotOptimize(sinSatLat2);
-        benchmark::DoNotOptimize(cosSatLat2);
+// CPU time of this thread, ns: a preempted stretch does not count.
+double ThreadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
-        double r1 = std::sqrt(in.sqrt1);
-        double r2 = std::sqrt(in.sqrt2);
-        benchmark::DoNotOptimize(r1);
-        benchmark::DoNotOptimize(r2);
+struct PairedRatio {
+    double solver; // best ns per call over the rounds
+    double floor;
+    double ratio; // median over the rounds of solver / floor
+};
 
-        double angle1 = std::asin(in.asin1);
-        double angle2 = std::asin(in.asin2);
-        benchmark::DoNotOptimize(angle1);
-        benchmark::DoNotOptimize(angle2);
+// The machine's speed drifts on a shared host, by a third between one
+// second and the next. Runs of the two a second apart can then differ more
+// than the two do; so each round times a short stretch of each, back to
+// back, and the figure is the median of the rounds' own ratios.
+bool MeasurePairedRatio(PairedRatio& out)
+{
+    MathArguments a{};
+    if (!CaptureMathArguments(a))
+        return false;
+    constexpr int kRounds = 301;
+    constexpr int kCalls = 20000;
+    std::vector<double> ratios;
+    ratios.reserve(kRounds);
+    out.solver = out.floor = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < kRounds; ++round) {
+        // Alternate which goes first, so that neither always follows the other.
+        double times[2];
+        for (int k = 0; k < 2; ++k) {
+            const bool solver = (k == 0) == (round % 2 == 0);
+            const double t0 = ThreadCpuNs();
+            if (solver)
+                for (int i = 0; i < kCalls; ++i)
+                    RunSolver(kFirstCase);
+            else
+                for (int i = 0; i < kCalls; ++i)
+                    RunFloor(a);
+            times[solver ? 0 : 1] = (ThreadCpuNs() - t0) / kCalls;
+        }
+        out.solver = std::min(out.solver, times[0]);
+        out.floor = std::min(out.floor, times[1]);
+        ratios.push_back(times[0] / times[1]);
     }
+    std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
+    out.ratio = ratios[kRounds / 2];
+    return true;
 }
 
 // Best of several runs each: on a shared machine one run can lose its core.
@@ -184,11 +245,16 @@ int main(int argc, char** argv)
 
     const double solver = reporter.Best("BM_Solver");
     const double floor = reporter.Best("BM_Floor");
-    if (std::isnan(solver) || std::isnan(floor)) {
-        std::printf("ratio: needs both BM_Solver and BM_Floor\n");
-        return 0;
+    if (!std::isnan(solver) && !std::isnan(floor))
+        std::printf("per call (CPU), best run of each: solver %.1f ns, floor %.1f ns, ratio %.2f\n",
+                    solver, floor, solver / floor);
+
+    PairedRatio paired{};
+    if (!MeasurePairedRatio(paired)) {
+        std::printf("ratio: captured arguments do not reproduce the solver's look angles\n");
+        return 1;
     }
-    std::printf("per call (CPU): solver %.1f ns, floor %.1f ns, ratio solver/floor %.2f\n", solver,
-                floor, solver / floor);
+    std::printf("paired rounds: solver %.1f ns, floor %.1f ns, ratio solver/floor %.2f\n",
+                paired.solver, paired.floor, paired.ratio);
     return 0;
 }
