@@ -2,6 +2,7 @@
 
 #include "app/Version.h"
 #include "platform/Resources.h"
+#include "ui/Messages.h"
 #include "ui/ResourceIds.h"
 
 #include <QGuiApplication>
@@ -40,7 +41,6 @@ using K = ControlKind;
 
 constexpr const char* kFormHint = "All angles can be entered as positive degrees and minutes;\n"
                                   "or as positive decimal degrees with the minutes box as zero.";
-constexpr const char* kSolutionNote = "Negative values signify calculation errors.";
 
 const DialogItemTemplate kCalFormItems[] = {
     {IDC_SITE_LAT_DEG, K::Edit, nullptr, 53, 18, 35, 14, kEdit, 0, "Antenna latitude, degrees"},
@@ -108,7 +108,7 @@ const DialogItemTemplate kSolutionItems[] = {
     {-1, K::Static, "Azimuth Scale Factor:", 7, 7, 69, 14, kLabel},
     {-1, K::Static, "Azimuth Offset:", 7, 25, 51, 14, kLabel},
     {-1, K::Static, "Azimuth Constant:", 7, 43, 74, 14, kLabel},
-    {-1, K::Static, kSolutionNote, 7, 93, 131, 11, SS_SUNKEN | SS_CENTERIMAGE | WS_GROUP},
+    {-1, K::Static, kMsgNegativeValues, 7, 93, 131, 11, SS_SUNKEN | SS_CENTERIMAGE | WS_GROUP},
 };
 
 const DialogTemplate kSolution{
@@ -122,7 +122,7 @@ const DialogTemplate kSolution{
     kDialogFont,
     kDialogPointSize,
     kSolutionItems,
-    kSolutionNote,
+    kMsgNegativeValues,
 };
 
 const DialogItemTemplate kAboutItems[] = {
@@ -153,7 +153,7 @@ struct StringEntry {
 
 const StringEntry kStrings[] = {
     {IDS_ABOUT_MENU, "&About Ostraven..."},
-    {IDS_SATELLITES_TOO_CLOSE, "Please choose two satellites with more seperation!"},
+    {IDS_SATELLITES_TOO_CLOSE, kMsgSatellitesTooClose},
 };
 
 const VersionString kVersionStrings[] = {

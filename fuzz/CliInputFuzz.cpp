@@ -17,6 +17,7 @@
 #include "cli/Batch.h"
 #include "cli/Csv.h"
 #include "cli/Report.h"
+#include "fuzz/FuzzCheck.h"
 #include "ui/SignedAngle.h"
 
 #include <cmath>
@@ -34,19 +35,13 @@ namespace {
 
 [[noreturn]] void Fail(const char* what, std::string_view text)
 {
-    std::fprintf(stderr, "cli input check failed: %s\ninput (%zu bytes):", what, text.size());
-    for (const char c : text) {
-        std::fprintf(stderr, " %02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-    }
-    std::fputc('\n', stderr);
-    std::abort();
+    FuzzFail("cli input", what, text);
 }
 
 void Check(bool holds, const char* what, std::string_view text)
 {
-    if (!holds) {
+    if (!holds)
         Fail(what, text);
-    }
 }
 
 bool IsOneLineFor(const std::string& error, std::string_view name)

@@ -13,6 +13,7 @@
 // The leading bytes are also taken as a raw int and a raw double, so that the
 // writers see values the readers never produce.
 
+#include "fuzz/FuzzCheck.h"
 #include "ui/NumberText.h"
 
 #include <cfloat>
@@ -35,19 +36,13 @@ constexpr double kDoubleUntouched = -1.25e-123;
 
 [[noreturn]] void Fail(const char* what, std::string_view text)
 {
-    std::fprintf(stderr, "number text check failed: %s\ntext (%zu bytes):", what, text.size());
-    for (const char c : text) {
-        std::fprintf(stderr, " %02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-    }
-    std::fputc('\n', stderr);
-    std::abort();
+    FuzzFail("number text", what, text);
 }
 
 void Check(bool holds, const char* what, std::string_view text)
 {
-    if (!holds) {
+    if (!holds)
         Fail(what, text);
-    }
 }
 
 struct IntRead {

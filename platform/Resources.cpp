@@ -1,6 +1,7 @@
 #include "platform/Resources.h"
 
 #include "platform/ResourceIds.h"
+#include "platform/StandardTexts.h"
 
 #include <QBuffer>
 #include <QIcon>
@@ -34,11 +35,11 @@ const std::map<UINT, const char*>& StandardStrings()
         {AFX_IDP_FAILED_MEMORY_ALLOC, "Out of memory."},
         {AFX_IDP_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
         {AFX_IDP_INTERNAL_FAILURE, "Internal application error."},
-        {AFX_IDP_PARSE_INT, "Please enter an integer."},
-        {AFX_IDP_PARSE_REAL, "Please enter a number."},
-        {AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
-        {AFX_IDP_PARSE_REAL_RANGE, "Please enter a number between %1 and %2."},
-        {AFX_IDP_PARSE_STRING_SIZE, "Please enter no more than %1 characters."},
+        {AFX_IDP_PARSE_INT, kTextParseInt},
+        {AFX_IDP_PARSE_REAL, kTextParseReal},
+        {AFX_IDP_PARSE_INT_RANGE, kTextParseIntRange},
+        {AFX_IDP_PARSE_REAL_RANGE, kTextParseRealRange},
+        {AFX_IDP_PARSE_STRING_SIZE, kTextParseStringSize},
     };
     return strings;
 }

@@ -1,17 +1,20 @@
 #pragma once
 // The texts with which the program refuses an entry, in one Qt-free place,
 // so that every front end tells the operator the same thing in the same
-// words. %1 and %2 stand for the range's minimum and maximum.
+// words. %1 and %2 stand for the range's minimum and maximum. The refusals
+// are the dialog layer's own texts, which the form shows.
+
+#include "platform/StandardTexts.h"
 
 /// An integer box's text is refused.
-inline constexpr const char* kMsgParseInt = "Please enter an integer.";
+inline constexpr const char* kMsgParseInt = kTextParseInt;
 /// A decimal box's text is refused.
-inline constexpr const char* kMsgParseReal = "Please enter a number.";
+inline constexpr const char* kMsgParseReal = kTextParseReal;
 /// An integer lies outside its range; %1 and %2 written as FormatIntText does.
-inline constexpr const char* kMsgParseIntRange = "Please enter an integer between %1 and %2.";
+inline constexpr const char* kMsgParseIntRange = kTextParseIntRange;
 /// A decimal number lies outside its range; %1 and %2 written as
 /// FormatDoubleText does, so 0, 90 and 180 appear as such.
-inline constexpr const char* kMsgParseRealRange = "Please enter a number between %1 and %2.";
+inline constexpr const char* kMsgParseRealRange = kTextParseRealRange;
 /// The two satellites' working azimuths are too close to fit a line.
 inline constexpr const char* kMsgSatellitesTooClose =
     "Please choose two satellites with more seperation!";
