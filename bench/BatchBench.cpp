@@ -12,6 +12,8 @@
 #include "cli/Solve.h"
 #include "engine/AzimuthCalibration.h"
 
+#include "bench/BestRunReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -28,7 +30,6 @@
 #include <fstream>
 #include <istream>
 #include <limits>
-#include <map>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -190,36 +191,6 @@ void BM_BatchMillionRows(benchmark::State& state)
 BENCHMARK(BM_SolverPerCall)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_BatchMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Keeps, per benchmark, the best CPU time per iteration over repetitions.
-// CPU time, not wall time: on a shared machine a preempted iteration would
-// otherwise count someone else's work.
-class BestReporter : public benchmark::ConsoleReporter {
-  public:
-    BestReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-            const auto [it, inserted] = m_best.try_emplace(run.run_name.function_name, seconds);
-            if (!inserted && seconds < it->second)
-                it->second = seconds;
-        }
-    }
-
-    double Best(const std::string& name) const
-    {
-        const auto it = m_best.find(name);
-        return it == m_best.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
-    }
-
-  private:
-    std::map<std::string, double> m_best;
-};
-
 // Peak resident set, KiB, of ostraven-cli batch on file, its output thrown
 // away; -1 when it could not be run. Linux counts into a child's peak the
 // peak of the process it was started from (posix_spawn shares this one's
@@ -287,7 +258,7 @@ int main(int argc, char** argv)
     RowInputs();
     MillionRows(); // made before the clock starts
 
-    BestReporter reporter;
+    BestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -6,18 +6,18 @@
 #include "engine/AzimuthCalibration.h"
 #include "engine/LookAngle.h"
 
+#include "bench/BestRunReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <time.h>
-#include <unistd.h>
 
 namespace {
 
@@ -193,38 +193,6 @@ bool MeasurePairedRatio(PairedRatio& out)
 BENCHMARK(BM_Solver)->Unit(benchmark::kNanosecond)->Repetitions(7)->ReportAggregatesOnly(false);
 BENCHMARK(BM_Floor)->Unit(benchmark::kNanosecond)->Repetitions(7)->ReportAggregatesOnly(false);
 
-// Shows the runs as usual and keeps, per benchmark, the best CPU time per
-// call over its repetitions, for the ratio printed at the end. CPU time, not
-// wall time: on a shared machine a preempted iteration would otherwise count
-// someone else's work.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    // Colour only on a terminal, so that logs stay free of escape codes.
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            const double perCall = run.GetAdjustedCPUTime();
-            const auto [it, inserted] = m_best.try_emplace(run.run_name.function_name, perCall);
-            if (!inserted && perCall < it->second)
-                it->second = perCall;
-        }
-    }
-
-    double Best(const std::string& name) const
-    {
-        const auto it = m_best.find(name);
-        return it == m_best.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
-    }
-
-  private:
-    std::map<std::string, double> m_best;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -239,12 +207,12 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
 
-    RatioReporter reporter;
+    BestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double solver = reporter.Best("BM_Solver");
-    const double floor = reporter.Best("BM_Floor");
+    const double solver = reporter.Best("BM_Solver") * 1e9;
+    const double floor = reporter.Best("BM_Floor") * 1e9;
     if (!std::isnan(solver) && !std::isnan(floor))
         std::printf("per call (CPU), best run of each: solver %.1f ns, floor %.1f ns, ratio %.2f\n",
                     solver, floor, solver / floor);
