@@ -29,7 +29,6 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
-#include <limits>
 #include <ostream>
 #include <streambuf>
 #include <string>
