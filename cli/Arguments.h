@@ -65,8 +65,3 @@ inline constexpr double kMaxSiteHeightM = 10000.0;
 /// Reads text as a decimal number of metres (the degree box's rules, a
 /// sign allowed) and checks it against kMinSiteHeightM..kMaxSiteHeightM.
 bool ReadHeight(std::string_view text, std::string_view name, double& metres, std::string& error);
-
-/// Each %1 of the template replaced by first and each %2 by second, every
-/// other character copied, as the form fills its messages.
-std::string FillMessage(std::string_view messageTemplate, std::string_view first,
-                        std::string_view second);

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ResourceIds.h"
 #include "platform/Resources.h"
+#include "ui/Messages.h"
 #include "ui/NumberText.h"
 
 #include <array>
@@ -17,27 +18,6 @@ namespace {
     ShowMessage(message);
     fx.FailTransfer();
 }
-
-} // namespace
-
-std::string FillMessageTemplate(std::string_view pattern, std::string_view first,
-                                std::string_view second)
-{
-    std::string out;
-    out.reserve(pattern.size() + first.size() + second.size());
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() &&
-            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-            out += pattern[i + 1] == '1' ? first : second;
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
-}
-
-namespace {
 
 // Both number kinds: read through the fixed buffer and refuse with their own
 // message, or write in their own form.
@@ -109,8 +89,8 @@ void CheckDoubleRange(CFieldTransfer& fx, double value, double minimum, double m
     if (!fx.m_bRead)
         return;
     if (value < minimum || value > maximum || std::isnan(value)) {
-        Refuse(fx, FillMessageTemplate(LoadStringResource(AFX_IDP_PARSE_REAL_RANGE),
-                                       FormatDoubleText(minimum), FormatDoubleText(maximum)));
+        Refuse(fx, FillMessage(LoadStringResource(AFX_IDP_PARSE_REAL_RANGE),
+                               FormatDoubleText(minimum), FormatDoubleText(maximum)));
     }
 }
 
@@ -119,16 +99,16 @@ void CheckIntRange(CFieldTransfer& fx, int value, int minimum, int maximum)
     if (!fx.m_bRead)
         return;
     if (value < minimum || value > maximum) {
-        Refuse(fx, FillMessageTemplate(LoadStringResource(AFX_IDP_PARSE_INT_RANGE),
-                                       FormatIntText(minimum), FormatIntText(maximum)));
+        Refuse(fx, FillMessage(LoadStringResource(AFX_IDP_PARSE_INT_RANGE), FormatIntText(minimum),
+                               FormatIntText(maximum)));
     }
 }
 
 void CheckMaxChars(CFieldTransfer& fx, const std::string& value, int maxChars)
 {
     if (fx.m_bRead && value.size() > static_cast<std::size_t>(maxChars)) {
-        Refuse(fx, FillMessageTemplate(LoadStringResource(AFX_IDP_PARSE_STRING_SIZE),
-                                       FormatIntText(maxChars)));
+        Refuse(fx,
+               FillMessage(LoadStringResource(AFX_IDP_PARSE_STRING_SIZE), FormatIntText(maxChars)));
     }
     if (fx.m_bLastIsEdit && fx.m_pLastControl)
         fx.m_pLastControl->LimitText(maxChars);

@@ -25,7 +25,3 @@ void CheckIntRange(CFieldTransfer& fx, int value, int minimum, int maximum);
 /// In read, refuses a longer text; in both directions limits typing into
 /// the last prepared box to maxChars.
 void CheckMaxChars(CFieldTransfer& fx, const std::string& value, int maxChars);
-
-/// Replaces each %1 by first and each %2 by second.
-std::string FillMessageTemplate(std::string_view pattern, std::string_view first,
-                                std::string_view second = {});

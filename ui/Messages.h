@@ -6,6 +6,9 @@
 
 #include "platform/StandardTexts.h"
 
+#include <string>
+#include <string_view>
+
 /// An integer box's text is refused.
 inline constexpr const char* kMsgParseInt = kTextParseInt;
 /// A decimal box's text is refused.
@@ -20,3 +23,8 @@ inline constexpr const char* kMsgSatellitesTooClose =
     "Please choose two satellites with more seperation!";
 /// The Solution window's note on results that passed the 32-bit range.
 inline constexpr const char* kMsgNegativeValues = "Negative values signify calculation errors.";
+
+/// Each %1 of the template replaced by first and each %2 by second, every
+/// other character copied; a filled value is not filled again.
+std::string FillMessage(std::string_view messageTemplate, std::string_view first,
+                        std::string_view second = {});

@@ -15,6 +15,7 @@
 #include "support/ModalHelpers.h"
 #include "ui/AzimuthCalDlg.h"
 #include "ui/FieldTransferRules.h"
+#include "ui/Messages.h"
 #include "ui/ResourceIds.h"
 
 #include <QApplication>
@@ -183,11 +184,11 @@ std::set<std::string> ProgramMessages()
                     AFX_IDP_FAILED_MEMORY_ALLOC, AFX_IDP_COMMAND_FAILURE})
         texts.insert(LoadStringResource(id));
     for (auto [low, high] : {std::pair{0, 90}, std::pair{0, 180}})
-        texts.insert(FillMessageTemplate(LoadStringResource(AFX_IDP_PARSE_REAL_RANGE),
-                                         std::to_string(low), std::to_string(high)));
+        texts.insert(FillMessage(LoadStringResource(AFX_IDP_PARSE_REAL_RANGE), std::to_string(low),
+                                 std::to_string(high)));
     for (auto [low, high] : {std::pair{0, 59}, std::pair{40, 65000}})
-        texts.insert(FillMessageTemplate(LoadStringResource(AFX_IDP_PARSE_INT_RANGE),
-                                         std::to_string(low), std::to_string(high)));
+        texts.insert(FillMessage(LoadStringResource(AFX_IDP_PARSE_INT_RANGE), std::to_string(low),
+                                 std::to_string(high)));
     return texts;
 }
 

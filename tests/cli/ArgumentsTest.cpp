@@ -1,4 +1,5 @@
 #include "cli/Arguments.h"
+#include "ui/Messages.h"
 
 #include "ui/SignedAngle.h"
 
