@@ -251,11 +251,7 @@ CWnd* CDialog::GetDlgItem(int id)
 
 int CDialog::IndexOfControl(const CWnd* control) const
 {
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        if (m_controls[i].get() == control)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return m_keyboard->IndexOf(control);
 }
 
 CMenu* CDialog::GetSystemMenu(bool revert)

@@ -38,12 +38,13 @@ class DialogKeyboard {
     int EnterCommand(QWidget* focus) const;
     /// The radio button behind a widget, or null.
     CWnd* RadioAt(const QWidget* widget) const;
+    /// The control's place in template order, -1 when it is not one of them.
+    int IndexOf(const CWnd* control) const;
 
   private:
     std::pair<int, int> RunOf(int index) const;
     CWnd* CheckedRadioOfRun(int start) const;
     void FocusControl(CWnd* control, bool fromKeyboard) const;
-    int IndexOf(const CWnd* control) const;
 
     const std::vector<std::unique_ptr<CWnd>>& m_controls;
 };
