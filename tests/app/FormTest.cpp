@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
@@ -356,23 +355,6 @@ TEST(Form, EnterNeverClosesTheFormAndEscapeDoes)
     EXPECT_EQ(result, IDCANCEL);
 }
 
-/// Chooses an entry of the system menu that Alt+Space opens.
-void ChooseFromSystemMenu(const QString& entry, QStringList* seen = nullptr)
-{
-    QTimer::singleShot(30, [entry, seen] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* a : menu->actions()) {
-            if (seen)
-                *seen << a->text();
-            if (a->text() == entry)
-                menu->setActiveAction(a);
-        }
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    QTest::keyClick(Focused(), Qt::Key_Space, Qt::AltModifier);
-}
-
 TEST(About, OpensFromTheSystemMenuAndClosesEachWay)
 {
     enum class Close { OkClick, Enter, Escape, CloseBox, SystemMenuClose };
@@ -612,18 +594,7 @@ TEST(SolutionWindow, HasItsOwnSystemMenuWithoutMinimize)
         QStringList entries;
         bool closedByMenu = false;
         WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget* solution) {
-            QTimer::singleShot(50, [&] {
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                ASSERT_NE(menu, nullptr);
-                for (QAction* a : menu->actions())
-                    entries << a->text();
-                for (QAction* a : menu->actions()) {
-                    if (a->text().startsWith("&Close"))
-                        menu->setActiveAction(a);
-                }
-                QTest::keyClick(menu, Qt::Key_Return);
-            });
-            QTest::keyClick(Focused(), Qt::Key_Space, Qt::AltModifier);
+            ChooseFromSystemMenu("&Close\tAlt+F4", &entries);
             closedByMenu = !solution->isVisible();
         });
         QTest::keyClick(Focused(), Qt::Key_Return);

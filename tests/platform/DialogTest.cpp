@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -179,18 +178,7 @@ TEST(SystemMenu, AChoiceReachesTheWindowsSysCommandHandler)
         RunModal(dlg, [&] {
             dlg.GetDlgItem(c.focus)->SetFocus();
             QStringList entries;
-            QTimer::singleShot(50, [&] {
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                ASSERT_NE(menu, nullptr);
-                for (QAction* a : menu->actions())
-                    entries << a->text();
-                for (QAction* a : menu->actions()) {
-                    if (a->text() == "&Move")
-                        menu->setActiveAction(a);
-                }
-                QTest::keyClick(menu, Qt::Key_Return);
-            });
-            QTest::keyClick(Focused(), c.key, c.modifiers);
+            ChooseFromSystemMenu("&Move", &entries, c.key, c.modifiers);
             EXPECT_EQ(entries, (QStringList{"&Restore", "&Move", "", "&Close\tAlt+F4"}));
             EXPECT_NE(
                 std::find(dlg.log.begin(), dlg.log.end(), "syscommand " + std::to_string(SC_MOVE)),

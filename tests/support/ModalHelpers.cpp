@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMenu>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -90,4 +92,21 @@ void WhenNextModal(QWidget* current, std::function<void(QWidget*)> body, int mil
                              ADD_FAILURE() << "no modal window opened";
                      });
     timer->start();
+}
+
+void ChooseFromSystemMenu(const QString& entry, QStringList* seen, Qt::Key key,
+                          Qt::KeyboardModifiers modifiers)
+{
+    QTimer::singleShot(30, [entry, seen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) {
+            if (seen)
+                *seen << a->text();
+            if (a->text() == entry)
+                menu->setActiveAction(a);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }

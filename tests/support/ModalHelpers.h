@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -43,6 +45,13 @@ int RunModal(CDialog& dialog, const std::function<void()>& body, int seconds = 2
 /// Arms a watcher: `body` runs inside the next modal other than `current`
 /// that opens within the time; a test failure is noted when none does.
 void WhenNextModal(QWidget* current, std::function<void(QWidget*)> body, int milliseconds = 5000);
+
+/// Opens the system menu from the focused widget with `key` and chooses the
+/// entry whose text is `entry`; `seen`, when given, receives every entry's
+/// text in order.
+void ChooseFromSystemMenu(const QString& entry, QStringList* seen = nullptr,
+                          Qt::Key key = Qt::Key_Space,
+                          Qt::KeyboardModifiers modifiers = Qt::AltModifier);
 
 /// The widget that has the keyboard focus now.
 inline QWidget* Focused()
