@@ -5,6 +5,7 @@
 #include "ui/SignedAngle.h"
 
 #include <cstddef>
+#include <type_traits>
 
 namespace {
 
@@ -58,45 +59,54 @@ bool CheckPartLength(std::string_view part, std::string_view name, std::string& 
                     " characters.");
 }
 
-// The degree box: ParseDoubleText, then the range check of the form.
-bool ReadDegrees(std::string_view text, double maximum, std::string_view name, double& degrees,
-                 std::string& error)
+// A number part by its box's rules (ParseDoubleText or ParseIntText), then
+// the form's range check, written so that a NaN fails it too. A refusal
+// names the part as name followed by qualifier, built only then: a batch
+// reads millions of good parts.
+template <class T>
+bool ReadNumberPart(std::string_view text, std::string_view name, std::string_view qualifier,
+                    T minimum, T maximum, T& number, std::string& error)
 {
-    if (text.size() > kMaxNumberTextChars) {
-        return CheckPartLength(text, name, error);
-    }
-    double value = 0.0;
-    if (!ParseDoubleText(text, value)) {
-        return Fail(error, name, kMsgParseReal);
-    }
-    // Written as the form's check: a NaN fails it too.
-    if (!(value >= 0.0 && value <= maximum)) {
-        return Fail(
-            error, name,
-            FillMessage(kMsgParseRealRange, FormatDoubleText(0.0), FormatDoubleText(maximum)));
-    }
-    degrees = value;
-    return true;
-}
-
-// The minute box: ParseIntText, then 0 to 59.
-bool ReadMinutes(std::string_view text, std::string_view name, int& minutes, std::string& error)
-{
-    // Named only on a refusal: a batch reads millions of good minutes.
-    const auto partName = [name] { return std::string(name) + " (minutes)"; };
+    const auto partName = [name, qualifier] { return std::string(name).append(qualifier); };
     if (text.size() > kMaxNumberTextChars) {
         return CheckPartLength(text, partName(), error);
     }
-    int value = 0;
-    if (!ParseIntText(text, value)) {
-        return Fail(error, partName(), kMsgParseInt);
+    constexpr bool kDecimal = std::is_same_v<T, double>;
+    T value{};
+    bool parsed = false;
+    if constexpr (kDecimal)
+        parsed = ParseDoubleText(text, value);
+    else
+        parsed = ParseIntText(text, value);
+    if (!parsed) {
+        return Fail(error, partName(), kDecimal ? kMsgParseReal : kMsgParseInt);
     }
-    if (value < 0 || value > kMaxMinutes) {
+    if (!(value >= minimum && value <= maximum)) {
+        const auto format = [](T bound) {
+            if constexpr (kDecimal)
+                return FormatDoubleText(bound);
+            else
+                return FormatIntText(bound);
+        };
         return Fail(error, partName(),
-                    FillMessage(kMsgParseIntRange, FormatIntText(0), FormatIntText(kMaxMinutes)));
+                    FillMessage(kDecimal ? kMsgParseRealRange : kMsgParseIntRange, format(minimum),
+                                format(maximum)));
     }
-    minutes = value;
+    number = value;
     return true;
+}
+
+// The degree box: 0 to the angle's maximum.
+bool ReadDegrees(std::string_view text, double maximum, std::string_view name, double& degrees,
+                 std::string& error)
+{
+    return ReadNumberPart(text, name, {}, 0.0, maximum, degrees, error);
+}
+
+// The minute box: 0 to 59.
+bool ReadMinutes(std::string_view text, std::string_view name, int& minutes, std::string& error)
+{
+    return ReadNumberPart(text, name, " (minutes)", 0, kMaxMinutes, minutes, error);
 }
 
 } // namespace
@@ -177,36 +187,10 @@ bool ReadAngle(std::string_view text, AngleKind kind, std::string_view name, dou
 bool ReadCount(std::string_view text, std::string_view name, std::int32_t& count,
                std::string& error)
 {
-    if (text.size() > kMaxNumberTextChars) {
-        return CheckPartLength(text, name, error);
-    }
-    int value = 0;
-    if (!ParseIntText(text, value)) {
-        return Fail(error, name, kMsgParseInt);
-    }
-    if (value < kMinAzimuthCount || value > kMaxAzimuthCount) {
-        return Fail(error, name,
-                    FillMessage(kMsgParseIntRange, FormatIntText(kMinAzimuthCount),
-                                FormatIntText(kMaxAzimuthCount)));
-    }
-    count = value;
-    return true;
+    return ReadNumberPart(text, name, {}, kMinAzimuthCount, kMaxAzimuthCount, count, error);
 }
 
 bool ReadHeight(std::string_view text, std::string_view name, double& metres, std::string& error)
 {
-    if (!CheckPartLength(text, name, error)) {
-        return false;
-    }
-    double value = 0.0;
-    if (!ParseDoubleText(text, value)) {
-        return Fail(error, name, kMsgParseReal);
-    }
-    if (!(value >= kMinSiteHeightM && value <= kMaxSiteHeightM)) {
-        return Fail(error, name,
-                    FillMessage(kMsgParseRealRange, FormatDoubleText(kMinSiteHeightM),
-                                FormatDoubleText(kMaxSiteHeightM)));
-    }
-    metres = value;
-    return true;
+    return ReadNumberPart(text, name, {}, kMinSiteHeightM, kMaxSiteHeightM, metres, error);
 }
