@@ -11,14 +11,24 @@
 #include <iterator>
 #include <locale.h>
 
-namespace {
-
 // Classification by hand rather than <cctype>: only ASCII counts, whatever
 // the locale, and a char beyond ASCII is just another character.
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+namespace {
+
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';

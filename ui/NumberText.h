@@ -36,3 +36,9 @@ std::string FormatDoubleText(double value);
 
 // "%d".
 std::string FormatIntText(int value);
+
+// A blank as the boxes see one: a space or a tab, nothing else.
+bool IsBlank(char c);
+
+// text without the blanks before and after it.
+std::string_view TrimBlanks(std::string_view text);
