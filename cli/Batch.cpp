@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,13 +22,7 @@ constexpr std::array<std::string_view, 5> kResultColumns = {"scale_factor", "off
 
 std::string HeaderKey(std::string_view name)
 {
-    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) {
-        name.remove_prefix(1);
-    }
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) {
-        name.remove_suffix(1);
-    }
-    std::string key(name);
+    std::string key(TrimBlanks(name));
     for (char& c : key) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
@@ -43,18 +36,9 @@ std::string LineNumber(std::uint64_t line)
     return "line " + std::to_string(line);
 }
 
-void AppendInt(std::string& out, std::int32_t value)
-{
-    char digits[16];
-    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
-    out.append(digits, written.ptr);
-}
-
 // The results of one row, as they go into its last five columns.
 struct RowOutcome {
-    std::string_view status = "invalid";
-    bool bUsable = false;
-    bool bHasResult = false;
+    bool bSolved = false; ///< the row was read and result holds its calibration
     AzimuthCalibrationResult result{};
     std::string message;
 };
@@ -117,7 +101,9 @@ class BatchRun {
     void TakeRow(const CsvRecord& row)
     {
         Evaluate(row, m_outcome);
-        m_bAllUsable = m_bAllUsable && m_outcome.bUsable;
+        const bool solved = m_outcome.bSolved;
+        const AzimuthCalibrationResult& result = m_outcome.result;
+        m_bAllUsable = m_bAllUsable && solved && IsUsableCalibration(result);
 
         const std::size_t columns = m_headerNames.size();
         for (std::size_t i = 0; i < columns; ++i) {
@@ -126,20 +112,19 @@ class BatchRun {
             }
             m_text.push_back(',');
         }
-        const AzimuthCalibrationResult& result = m_outcome.result;
-        if (m_outcome.bHasResult) {
-            AppendInt(m_text, result.nScaleFactor);
+        if (solved && result.nStatus == AzCalOk) {
+            m_text += FormatIntText(result.nScaleFactor);
             m_text.push_back(',');
             if (!result.bOffsetOutOfRange) {
-                AppendInt(m_text, result.nOffset);
+                m_text += FormatIntText(result.nOffset);
             }
             m_text.push_back(',');
-            AppendInt(m_text, result.nConstant);
+            m_text += FormatIntText(result.nConstant);
             m_text.push_back(',');
         } else {
             m_text.append(",,,");
         }
-        m_text.append(m_outcome.status);
+        m_text.append(solved ? CalibrationStatusName(result) : "invalid");
         m_text.push_back(',');
         AppendCsvField(m_text, m_outcome.message);
         m_text.append(m_lineEnd);
@@ -165,9 +150,7 @@ class BatchRun {
   private:
     void Evaluate(const CsvRecord& row, RowOutcome& outcome)
     {
-        outcome.status = "invalid";
-        outcome.bUsable = false;
-        outcome.bHasResult = false;
+        outcome.bSolved = false;
         outcome.message.clear();
 
         if (row.nProblem != CsvProblem::None) {
@@ -193,14 +176,12 @@ class BatchRun {
             return;
         }
         outcome.result = SolveAzimuthCalibration(input);
-        outcome.status = CalibrationStatusName(outcome.result);
-        outcome.bUsable = IsUsableCalibration(outcome.result);
-        outcome.bHasResult = outcome.result.nStatus == AzCalOk;
+        outcome.bSolved = true;
         if (outcome.result.nStatus == AzCalSatellitesTooClose) {
             outcome.message = kMsgSatellitesTooClose;
         } else if (outcome.result.bOffsetOutOfRange) {
             outcome.message = "the Azimuth Offset is out of range (ERROR)";
-        } else if (!outcome.bUsable) {
+        } else if (!IsUsableCalibration(outcome.result)) {
             outcome.message = kMsgNegativeValues;
         }
     }
