@@ -37,16 +37,24 @@ void DialogKeyboard::FocusControl(CWnd* control, bool fromKeyboard) const
     control->SelectAllText();
 }
 
+CWnd* DialogKeyboard::TabStopAt(int index) const
+{
+    CWnd* control = m_controls[static_cast<std::size_t>(index)].get();
+    const QWidget* w = control->GetSafeHwnd();
+    if (!(control->GetStyle() & WS_TABSTOP) || !w->isEnabled() || w->isHidden())
+        return nullptr;
+    // A radio group is entered at its checked button.
+    if (control->IsRadioButton()) {
+        if (CWnd* checked = CheckedRadioOfRun(index))
+            return checked;
+    }
+    return control;
+}
+
 void DialogKeyboard::FocusFirstTabStop() const
 {
-    for (const auto& control : m_controls) {
-        QWidget* w = control->GetSafeHwnd();
-        if ((control->GetStyle() & WS_TABSTOP) && w->isEnabled() && !w->isHidden()) {
-            CWnd* target = control.get();
-            if (target->IsRadioButton()) {
-                if (CWnd* checked = CheckedRadioOfRun(IndexOf(target)))
-                    target = checked;
-            }
+    for (int i = 0; i < static_cast<int>(m_controls.size()); ++i) {
+        if (CWnd* target = TabStopAt(i)) {
             FocusControl(target, false);
             return;
         }
@@ -73,16 +81,10 @@ void DialogKeyboard::MoveTabFocus(bool forward) const
 
     for (int step = 1; step <= count; ++step) {
         const int i = ((forward ? current + step : current - step) % count + count) % count;
-        CWnd* control = m_controls[static_cast<std::size_t>(i)].get();
-        QWidget* w = control->GetSafeHwnd();
-        if (!(control->GetStyle() & WS_TABSTOP) || !w->isEnabled() || w->isHidden())
-            continue;
-        if (control->IsRadioButton()) {
-            if (CWnd* checked = CheckedRadioOfRun(i))
-                control = checked;
+        if (CWnd* target = TabStopAt(i)) {
+            FocusControl(target, true);
+            return;
         }
-        FocusControl(control, true);
-        return;
     }
 }
 

@@ -44,6 +44,9 @@ class DialogKeyboard {
   private:
     std::pair<int, int> RunOf(int index) const;
     CWnd* CheckedRadioOfRun(int start) const;
+    /// The control at index as Tab reaches it (a radio group's checked
+    /// button), or null when it is no enabled, visible tab stop.
+    CWnd* TabStopAt(int index) const;
     void FocusControl(CWnd* control, bool fromKeyboard) const;
 
     const std::vector<std::unique_ptr<CWnd>>& m_controls;
