@@ -141,6 +141,10 @@ int CDialog::DoModal()
                 dialog->OnCommand(IDCANCEL, BN_CLICKED);
         }
     });
+    // Declared before the window: the controls' signal handlers refer to it
+    // until the last of their widgets is gone.
+    const ControlEvents events{[this](UINT id, UINT code) { OnCommand(id, code); },
+                               [this](CWnd* radio) { m_keyboard->CheckRadioInRun(radio); }};
     QWidget* owner = ResolveOwner();
     DialogWidget widget(*this, owner);
     m_widget = &widget;
@@ -167,8 +171,6 @@ int CDialog::DoModal()
     } closing{*this, owner};
 
     m_style = t->style;
-    const ControlEvents events{[this](UINT id, UINT code) { OnCommand(id, code); },
-                               [this](CWnd* radio) { m_keyboard->CheckRadioInRun(radio); }};
     m_controls = CreateDialogControls(*t, &widget, events);
     const bool focusFirst = OnInitDialog();
     if (m_ended)
@@ -406,12 +408,6 @@ void CDialog::IssueHelpCommand(CDialog* fallback)
     if (app)
         app->RouteCommand(ID_HELP, 0);
 }
-
-// ---------------------------------------------------------------------------
-// Keyboard interface
-
-// ---------------------------------------------------------------------------
-// CFieldTransfer
 
 void CDialog::PressEnter(QWidget* focus)
 {
