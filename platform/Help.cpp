@@ -1,5 +1,6 @@
 #include "platform/Help.h"
 
+#include <QByteArray>
 #include <QTimer>
 
 #include <cerrno>
@@ -17,25 +18,13 @@ namespace {
 // rarely enough to cost nothing while a viewer stays open.
 constexpr int kPollMilliseconds = 100;
 
-bool IsUnreserved(unsigned char c)
+// Every byte but the unreserved ones (letters, digits, - . _ ~) and those in
+// keep, percent-encoded in upper-case hex.
+std::string PercentEncoded(std::string_view bytes, const QByteArray& keep = {})
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-void AppendEncoded(std::string& out, std::string_view bytes, bool keepSlash)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c) || (keepSlash && c == '/')) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
-    }
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))
+        .toPercentEncoding(keep)
+        .toStdString();
 }
 
 bool IsRegularFile(const std::filesystem::path& path)
@@ -48,12 +37,9 @@ bool IsRegularFile(const std::filesystem::path& path)
 
 std::string HelpTarget::Url() const
 {
-    std::string url = "file://";
-    AppendEncoded(url, file.native(), true);
-    if (!fragment.empty()) {
-        url += '#';
-        AppendEncoded(url, fragment, false);
-    }
+    std::string url = "file://" + PercentEncoded(file.native(), "/");
+    if (!fragment.empty())
+        url += '#' + PercentEncoded(fragment);
     return url;
 }
 
