@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kMaxMinutes = 59;
-
 char UpperAscii(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -99,7 +97,7 @@ bool ReadAngleEntry(std::string_view text, AngleKind kind, std::string_view name
                     std::string& error)
 {
     const bool latitude = kind == AngleKind::Latitude;
-    const double maximum = latitude ? 90.0 : 180.0;
+    const double maximum = latitude ? kMaxLatitudeDegrees : kMaxLongitudeDegrees;
     const std::string_view letters =
         latitude ? std::string_view("N or S") : std::string_view("E or W");
     const std::string_view body = TrimBlanks(text);

@@ -19,6 +19,8 @@
 // Every refusal is one line that names the argument and the rule it broke:
 // "SITE_LAT: Please enter a number between 0 and 90.".
 
+#include "ui/EntryRanges.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,10 +48,6 @@ bool ReadAngleEntry(std::string_view text, AngleKind kind, std::string_view name
 /// decimal degrees, north and east positive.
 bool ReadAngle(std::string_view text, AngleKind kind, std::string_view name, double& degrees,
                std::string& error);
-
-/// Least and greatest azimuth count that the form admits.
-inline constexpr int kMinAzimuthCount = 40;
-inline constexpr int kMaxAzimuthCount = 65000;
 
 /// Reads text as an azimuth count, as the form's count box reads it, and
 /// checks it against 40..65000.

@@ -4,6 +4,7 @@
 #include "platform/PaintDC.h"
 #include "platform/Resources.h"
 #include "ui/AboutDlg.h"
+#include "ui/EntryRanges.h"
 #include "ui/FieldTransferRules.h"
 #include "ui/ResourceIds.h"
 #include "ui/SignedAngle.h"
@@ -51,29 +52,29 @@ void CAzimuthCalDlg::TransferFields(CFieldTransfer& fx)
 {
     CDialog::TransferFields(fx);
     TransferDouble(fx, IDC_SITE_LAT_DEG, m_dSiteLatDeg);
-    CheckDoubleRange(fx, m_dSiteLatDeg, 0.0, 90.0);
+    CheckDoubleRange(fx, m_dSiteLatDeg, 0.0, kMaxLatitudeDegrees);
     TransferInt(fx, IDC_SITE_LAT_MIN, m_nSiteLatMin);
-    CheckIntRange(fx, m_nSiteLatMin, 0, 59);
+    CheckIntRange(fx, m_nSiteLatMin, 0, kMaxMinutes);
     TransferDouble(fx, IDC_SITE_LON_DEG, m_dSiteLonDeg);
-    CheckDoubleRange(fx, m_dSiteLonDeg, 0.0, 180.0);
+    CheckDoubleRange(fx, m_dSiteLonDeg, 0.0, kMaxLongitudeDegrees);
     TransferInt(fx, IDC_SITE_LON_MIN, m_nSiteLonMin);
-    CheckIntRange(fx, m_nSiteLonMin, 0, 59);
+    CheckIntRange(fx, m_nSiteLonMin, 0, kMaxMinutes);
     TransferDouble(fx, IDC_SAT2_LON_DEG, m_dSat2LonDeg);
-    CheckDoubleRange(fx, m_dSat2LonDeg, 0.0, 180.0);
+    CheckDoubleRange(fx, m_dSat2LonDeg, 0.0, kMaxLongitudeDegrees);
     TransferDouble(fx, IDC_SAT1_LON_DEG, m_dSat1LonDeg);
-    CheckDoubleRange(fx, m_dSat1LonDeg, 0.0, 180.0);
+    CheckDoubleRange(fx, m_dSat1LonDeg, 0.0, kMaxLongitudeDegrees);
     TransferInt(fx, IDC_SAT1_LON_MIN, m_nSat1LonMin);
-    CheckIntRange(fx, m_nSat1LonMin, 0, 59);
+    CheckIntRange(fx, m_nSat1LonMin, 0, kMaxMinutes);
     TransferInt(fx, IDC_SAT2_LON_MIN, m_nSat2LonMin);
-    CheckIntRange(fx, m_nSat2LonMin, 0, 59);
+    CheckIntRange(fx, m_nSat2LonMin, 0, kMaxMinutes);
     TransferRadio(fx, IDC_SITE_NORTH, m_nSiteLatHemisphere);
     TransferRadio(fx, IDC_SITE_EAST, m_nSiteLonSide);
     TransferRadio(fx, IDC_SAT1_EAST, m_nSat1LonSide);
     TransferRadio(fx, IDC_SAT2_EAST, m_nSat2LonSide);
     TransferInt(fx, IDC_SAT1_AZ_COUNT, m_nSat1AzCount);
-    CheckIntRange(fx, m_nSat1AzCount, 40, 65000);
+    CheckIntRange(fx, m_nSat1AzCount, kMinAzimuthCount, kMaxAzimuthCount);
     TransferInt(fx, IDC_SAT2_AZ_COUNT, m_nSat2AzCount);
-    CheckIntRange(fx, m_nSat2AzCount, 40, 65000);
+    CheckIntRange(fx, m_nSat2AzCount, kMinAzimuthCount, kMaxAzimuthCount);
 }
 
 void CAzimuthCalDlg::OnOK() {}
