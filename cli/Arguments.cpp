@@ -31,11 +31,8 @@ bool Fail(std::string& error, std::string_view name, std::string_view rule)
 // A box reads no more than its first 31 characters and never sees the rest.
 // A command line shows the whole argument, so a longer part is refused
 // rather than read in part.
-bool CheckPartLength(std::string_view part, std::string_view name, std::string& error)
+bool RefuseLongPart(std::string_view name, std::string& error)
 {
-    if (part.size() <= kMaxNumberTextChars) {
-        return true;
-    }
     return Fail(error, name,
                 "a number has at most " + FormatIntText(static_cast<int>(kMaxNumberTextChars)) +
                     " characters.");
@@ -51,7 +48,7 @@ bool ReadNumberPart(std::string_view text, std::string_view name, std::string_vi
 {
     const auto partName = [name, qualifier] { return std::string(name).append(qualifier); };
     if (text.size() > kMaxNumberTextChars) {
-        return CheckPartLength(text, partName(), error);
+        return RefuseLongPart(partName(), error);
     }
     constexpr bool kDecimal = std::is_same_v<T, double>;
     T value{};

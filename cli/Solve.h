@@ -36,6 +36,8 @@ bool IsUsableCalibration(const AzimuthCalibrationResult& result);
 
 /// The solve command: reads the case, calculates, and writes the three
 /// results to out, as lines ("Azimuth Scale Factor: 3452") or, with json, as
-/// one JSON object. Returns kExitOk, kExitNoCalibration with a line on err
-/// saying why, or kExitBadInput with the refused argument's line on err.
+/// one JSON object. Returns kExitOk; kExitNoCalibration, with a line on err
+/// saying why unless the results themselves show it (an offset out of range
+/// is written as ERROR); or kExitBadInput with the refused argument's line
+/// on err.
 int RunSolve(const CaseTexts& texts, bool json, std::ostream& out, std::ostream& err);

@@ -15,6 +15,16 @@ QAccessibleInterface* DialogAccessibleFactory(const QString&, QObject* object)
     return CreateRadioAccessible(object);
 }
 
+// What the Menu key and Shift+F10 open at `at`: the same as a right-click
+// there, asked for as the window system asks for it.
+void RequestContextMenu(QWidget* at)
+{
+    const QPoint pos = at->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, pos, at->mapToGlobal(pos),
+                              Qt::NoModifier);
+    QCoreApplication::sendEvent(at, &request);
+}
+
 } // namespace
 
 DialogWidget::DialogWidget(CDialog& dialog, QWidget* owner) : QDialog(owner), m_dialog(dialog)
@@ -25,14 +35,6 @@ DialogWidget::DialogWidget(CDialog& dialog, QWidget* owner) : QDialog(owner), m_
     }();
     static_cast<void>(factoryInstalled);
     DropEarlyAccessible(this);
-}
-
-void DialogWidget::RequestContextMenu(QWidget* at)
-{
-    const QPoint pos = at->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, pos, at->mapToGlobal(pos),
-                              Qt::NoModifier);
-    QCoreApplication::sendEvent(at, &request);
 }
 
 bool DialogWidget::HandleKey(QKeyEvent* event, QWidget* target)

@@ -17,9 +17,6 @@ class DialogWidget : public QDialog {
     DialogWidget(CDialog& dialog, QWidget* owner);
 
     bool HandleKey(QKeyEvent* event, QWidget* target);
-    /// What the Menu key and Shift+F10 open at `at`: the same as a
-    /// right-click there, asked for as the window system asks for it.
-    static void RequestContextMenu(QWidget* at);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -27,6 +27,12 @@ std::string PercentEncoded(std::string_view bytes, const QByteArray& keep = {})
         .toStdString();
 }
 
+// The manual's anchor of a topic: "topic-" and the topic in decimal.
+std::string HelpTopicFragment(unsigned topic)
+{
+    return "topic-" + std::to_string(topic);
+}
+
 bool IsRegularFile(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -41,11 +47,6 @@ std::string HelpTarget::Url() const
     if (!fragment.empty())
         url += '#' + PercentEncoded(fragment);
     return url;
-}
-
-std::string HelpTopicFragment(unsigned topic)
-{
-    return "topic-" + std::to_string(topic);
 }
 
 std::optional<HelpTarget> ResolveHelpTarget(const HelpPlaces& places, unsigned topic)

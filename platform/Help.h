@@ -35,9 +35,6 @@ struct HelpPlaces {
     std::filesystem::path manual;
 };
 
-/// The manual's anchor of a topic: "topic-" and the topic in decimal.
-std::string HelpTopicFragment(unsigned topic);
-
 /// The first place that holds a regular file. The manual is opened at the
 /// topic's anchor; the file beside the executable, which has none, at its
 /// start. Nothing when neither exists.
