@@ -6,12 +6,10 @@
 #include "ui/AboutDlg.h"
 #include "ui/EntryRanges.h"
 #include "ui/FieldTransferRules.h"
+#include "ui/FormEntries.h"
 #include "ui/ResourceIds.h"
 #include "ui/SignedAngle.h"
 #include "ui/SolutionDlg.h"
-
-#include <array>
-#include <cstdio>
 
 namespace {
 
@@ -22,14 +20,6 @@ const MessageMapEntry kFormEntries[] = {
     OnCommandEntry(BN_CLICKED, IDC_CALCULATE, &CAzimuthCalDlg::OnCalculate),
     kEndOfMessageMap,
 };
-
-/// "%7ld" of the 32-bit value widened to long.
-std::string FormatResult(std::int32_t value)
-{
-    std::array<char, 24> text{};
-    std::snprintf(text.data(), text.size(), "%7ld", static_cast<long>(value));
-    return text.data();
-}
 
 } // namespace
 
@@ -111,10 +101,10 @@ void CAzimuthCalDlg::OnCalculate()
     }
 
     CSolutionDlg solution;
-    solution.m_strAzScaleFactor = FormatResult(result.nScaleFactor);
-    solution.m_strAzOffset =
-        result.bOffsetOutOfRange ? std::string("ERROR") : FormatResult(result.nOffset);
-    solution.m_strAzConstant = FormatResult(result.nConstant);
+    const SolutionTexts texts = MakeSolutionTexts(result);
+    solution.m_strAzScaleFactor = texts.scaleFactor;
+    solution.m_strAzOffset = texts.offset;
+    solution.m_strAzConstant = texts.constant;
     solution.DoModal();
     // The operator's own texts stay in the boxes: nothing is written back.
     if (CWnd* box = GetDlgItem(IDC_SITE_LAT_DEG))

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <locale.h>
@@ -179,11 +180,24 @@ bool ParseDoubleText(std::string_view boxText, double& value)
     }
     number[length] = '\0';
 
+    double result = 0.0;
+#if OSTRAVEN_NUMBER_TEXT_PORTABLE
+    // strtod_l in the "C" locale reads the point as a full stop and rounds
+    // to nearest, as from_chars does; overflow gives the signed infinity.
+    const locale_t cLocale = CLocale();
+    if (cLocale == locale_t{}) {
+        return false; // the C library has no "C" locale: cannot happen
+    }
+    char* stop = nullptr;
+    result = strtod_l(number, &stop, cLocale);
+    if (stop != number + length) {
+        return false; // the grammar and strtod disagree: cannot happen
+    }
+#else
     // from_chars rounds to nearest as strtod does and knows no locale; it
     // takes no '+'. Out of range it leaves the value alone, and strtod
     // (in the "C" locale) then gives the signed infinity or the tiny value.
     const char* first = number[0] == '+' ? number + 1 : number;
-    double result = 0.0;
     const std::from_chars_result read =
         std::from_chars(first, number + length, result, std::chars_format::general);
     if (read.ec == std::errc::result_out_of_range) {
@@ -196,6 +210,7 @@ bool ParseDoubleText(std::string_view boxText, double& value)
     } else if (read.ec != std::errc{} || read.ptr != number + length) {
         return false; // the grammar and from_chars disagree: cannot happen
     }
+#endif
     // strtod already gives a signed infinity on overflow; below the normal
     // range it may give a subnormal, which counts as 0.
     if (std::fabs(result) < DBL_MIN) {
@@ -207,12 +222,25 @@ bool ParseDoubleText(std::string_view boxText, double& value)
 
 std::string FormatDoubleText(double value)
 {
-    // to_chars writes as printf does in the "C" locale, whatever the
-    // process's locale. The longest result, -1.23456789012345e-308, fits.
+    // The longest result, -1.23456789012345e-308, fits.
     char printed[32];
+#if OSTRAVEN_NUMBER_TEXT_PORTABLE
+    // printf itself, with this thread switched to the "C" locale for the
+    // call so that the point is a full stop whatever the process's locale.
+    const locale_t cLocale = CLocale();
+    const locale_t previous = cLocale != locale_t{} ? uselocale(cLocale) : locale_t{};
+    const int count = std::snprintf(printed, sizeof printed, "%.*g", 15, value);
+    if (previous != locale_t{}) {
+        uselocale(previous);
+    }
+    const std::string_view text(printed, count > 0 ? static_cast<std::size_t>(count) : 0);
+#else
+    // to_chars writes as printf does in the "C" locale, whatever the
+    // process's locale.
     const std::to_chars_result written = std::to_chars(std::begin(printed), std::end(printed),
                                                        value, std::chars_format::general, 15);
     const std::string_view text(printed, static_cast<std::size_t>(written.ptr - printed));
+#endif
 
     const std::size_t letter = text.find('e');
     if (letter == std::string_view::npos) {

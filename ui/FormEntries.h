@@ -1,0 +1,104 @@
+#pragma once
+// The input form's Calculate flow without its window: the boxes' texts and
+// the buttons' choices in, the one refusal, the too-close write-back or the
+// Solution window's three texts out. A front end without Qt (the web form)
+// runs this; the desktop form runs its own transfer list, and a test holds
+// the two equal on random texts.
+
+#include "engine/AzimuthCalibration.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// The form's ten boxes, in the order its transfer list reads them.
+inline constexpr std::array<int, 10> kFormBoxIds = {1002, 1003, 1006, 1007, 1021,
+                                                    1008, 1009, 1022, 1012, 1025};
+/// Its four button pairs, each named by its first button, in transfer order.
+inline constexpr std::array<int, 4> kFormGroupIds = {1000, 1004, 1010, 1023};
+
+/// What the form's controls hold: each box's text as the transfer reads it
+/// (8-bit, see BoxTextFromUtf16) and each pair's choice: 0 North or East,
+/// 1 South or West, -1 when neither button is checked.
+struct FormEntries {
+    std::array<std::string, kFormBoxIds.size()> texts;
+    std::array<int, kFormGroupIds.size()> choices{};
+
+    /// The text of the box with this control number; the number must be one
+    /// of kFormBoxIds.
+    std::string& Text(int boxId);
+    const std::string& Text(int boxId) const;
+    /// The choice of the pair whose first button has this number.
+    int& Choice(int firstButtonId);
+    int Choice(int firstButtonId) const;
+};
+
+/// The form's fields, named as the form names them, zero as it opens.
+struct FormValues {
+    double dSiteLatDeg = 0.0;
+    int nSiteLatMin = 0;
+    double dSiteLonDeg = 0.0;
+    int nSiteLonMin = 0;
+    double dSat2LonDeg = 0.0;
+    double dSat1LonDeg = 0.0;
+    int nSat1LonMin = 0;
+    int nSat2LonMin = 0;
+    int nSiteLatHemisphere = 0;
+    int nSiteLonSide = 0;
+    int nSat1LonSide = 0;
+    int nSat2LonSide = 0;
+    int nSat1AzCount = 0;
+    int nSat2AzCount = 0;
+};
+
+/// The first refused entry: the box that gets the focus, and the message.
+struct FormRefusal {
+    int controlId = 0;
+    std::string message;
+};
+
+/// Reads every entry in transfer order with its checks into values, and
+/// stops at the first refusal, which it returns (controlId 0 when every
+/// entry was accepted). As the form does, the entries before the refused
+/// one are stored, and a value refused by its range is stored too.
+FormRefusal ReadFormEntries(const FormEntries& entries, FormValues& values);
+
+/// The texts and choices that writing the values into the form shows.
+FormEntries WriteFormEntries(const FormValues& values);
+
+/// The case that the values describe, as the solver takes it.
+AzimuthCalibrationInput MakeFormInput(const FormValues& values);
+
+/// "%7ld": right-aligned in at least seven characters.
+std::string FormatResultText(std::int32_t value);
+
+/// The Solution window's three texts; the offset is "ERROR" when it is out
+/// of range.
+struct SolutionTexts {
+    std::string scaleFactor;
+    std::string offset;
+    std::string constant;
+};
+SolutionTexts MakeSolutionTexts(const AzimuthCalibrationResult& result);
+
+/// One press of Calculate.
+struct FormCalculation {
+    enum Kind { Refused, TooClose, Solved };
+    Kind kind = Refused;
+    FormRefusal refusal;    ///< Refused: the box and its message
+    std::string message;    ///< TooClose: the message shown
+    FormEntries written;    ///< TooClose: what every box and pair shows after
+    int focusId = 0;        ///< TooClose: the box that gets the focus
+    SolutionTexts solution; ///< Solved: the Solution window's texts
+};
+
+/// Reads the entries into values, solves, and on too close clears the six
+/// satellite values and writes all of them back, as the form does.
+FormCalculation CalculateForm(const FormEntries& entries, FormValues& values);
+
+/// A box's text as the transfer reads it from the toolkit's UTF-16: each
+/// code unit below 0x80 as itself, any other as the byte 0x80, which no
+/// rule accepts.
+std::string BoxTextFromUtf16(std::u16string_view text);

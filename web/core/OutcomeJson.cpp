@@ -1,0 +1,84 @@
+#include "web/core/OutcomeJson.h"
+
+#include "ui/Messages.h"
+
+#include <cstdio>
+
+std::string JsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte >= 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string FormEntriesJson(const FormEntries& entries)
+{
+    std::string out = "{\"texts\":{";
+    for (std::size_t i = 0; i < kFormBoxIds.size(); ++i) {
+        out += i ? ",\"" : "\"";
+        out += std::to_string(kFormBoxIds[i]);
+        out += "\":";
+        out += JsonString(entries.texts[i]);
+    }
+    out += "},\"choices\":{";
+    for (std::size_t i = 0; i < kFormGroupIds.size(); ++i) {
+        out += i ? ",\"" : "\"";
+        out += std::to_string(kFormGroupIds[i]);
+        out += "\":";
+        out += std::to_string(entries.choices[i]);
+    }
+    return out + "}}";
+}
+
+std::string FormCalculationJson(const FormCalculation& c)
+{
+    switch (c.kind) {
+    case FormCalculation::Refused:
+        return "{\"kind\":\"refused\",\"controlId\":" + std::to_string(c.refusal.controlId) +
+               ",\"message\":" + JsonString(c.refusal.message) + "}";
+    case FormCalculation::TooClose: {
+        // The entries' own object, opened up so that its two members sit
+        // beside the message and the focus.
+        const std::string written = FormEntriesJson(c.written);
+        return "{\"kind\":\"tooClose\",\"message\":" + JsonString(c.message) + "," +
+               written.substr(1, written.size() - 2) + ",\"focusId\":" + std::to_string(c.focusId) +
+               "}";
+    }
+    case FormCalculation::Solved:
+        return "{\"kind\":\"solved\",\"scaleFactor\":" + JsonString(c.solution.scaleFactor) +
+               ",\"offset\":" + JsonString(c.solution.offset) +
+               ",\"constant\":" + JsonString(c.solution.constant) + "}";
+    }
+    return "{}";
+}
+
+std::string FormDescriptionJson(const char* version)
+{
+    std::string out = "{\"boxIds\":[";
+    for (std::size_t i = 0; i < kFormBoxIds.size(); ++i) {
+        out += i ? "," : "";
+        out += std::to_string(kFormBoxIds[i]);
+    }
+    out += "],\"groupIds\":[";
+    for (std::size_t i = 0; i < kFormGroupIds.size(); ++i) {
+        out += i ? "," : "";
+        out += std::to_string(kFormGroupIds[i]);
+    }
+    out += "],\"initialForm\":" + FormEntriesJson(WriteFormEntries(FormValues{}));
+    out += ",\"messages\":{\"satellitesTooClose\":" + JsonString(kMsgSatellitesTooClose) +
+           ",\"negativeValues\":" + JsonString(kMsgNegativeValues) + "}";
+    out += ",\"version\":" + JsonString(version) + "}";
+    return out;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The web core's answers as JSON text, written in one place for the
+// WebAssembly module and for the native driver that the agreement test
+// compares it with.
+
+#include "ui/FormEntries.h"
+
+#include <string>
+
+/// {"texts": {"1002": "0", ...}, "choices": {"1000": 0, ...}}, keyed by
+/// control number.
+std::string FormEntriesJson(const FormEntries& entries);
+
+/// One press of Calculate, as core.js hands it to the page:
+/// {"kind": "refused", "controlId": ..., "message": ...},
+/// {"kind": "tooClose", "message": ..., "texts": ..., "choices": ..., "focusId": ...}
+/// or {"kind": "solved", "scaleFactor": ..., "offset": ..., "constant": ...}.
+std::string FormCalculationJson(const FormCalculation& calculation);
+
+/// What the page needs once: the boxes and pairs in transfer order, the
+/// form as it opens, the messages and the version.
+std::string FormDescriptionJson(const char* version);
+
+/// text as a JSON string, quotes included; a byte beyond ASCII is written
+/// as the code point of the same number.
+std::string JsonString(const std::string& text);
