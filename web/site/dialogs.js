@@ -181,6 +181,12 @@ export class DialogWindow {
     client.style.width = `${dx(t.cx)}px`;
     client.style.height = `${dy(t.cy)}px`;
     win.append(client);
+    // A click beside the controls leaves the focus where it is, as in a
+    // desktop dialog.
+    win.addEventListener('mousedown', (e) => {
+      if (!e.target.closest('input, button, label'))
+        e.preventDefault();
+    });
     this.element = win;
     this.client = client;
 
