@@ -171,6 +171,7 @@ async function start() {
   writeForm(core.initialForm());
   form.focusFirstTabStop();
   document.documentElement.dataset.state = 'ready';
+  performance.mark('ostraven-ready');
   document.documentElement.dataset.version = core.version;
 }
 
