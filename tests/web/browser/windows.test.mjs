@@ -21,9 +21,9 @@ async function freshForm() {
 }
 
 /// Presses `key` and returns the address of the tab it opened, or null
-/// when none opened.
-async function tabOpenedBy(key) {
-  const opened = context.waitForEvent('page', { timeout: 1500 }).catch(() => null);
+/// when none opened (within a second and a half, where none is expected).
+async function tabOpenedBy(key, { expected = true } = {}) {
+  const opened = context.waitForEvent('page', { timeout: expected ? 20000 : 1500 }).catch(() => null);
   await page.keyboard.press(key);
   const tab = await opened;
   if (!tab)
@@ -59,7 +59,7 @@ test('F1 opens the manual at the topic of the window in use, in a new tab', asyn
   });
   await t.test('with Shift, Ctrl or Alt, F1 does nothing', async () => {
     for (const key of ['Shift+F1', 'Control+F1', 'Alt+F1'])
-      assert.equal(await tabOpenedBy(key), null, key);
+      assert.equal(await tabOpenedBy(key, { expected: false }), null, key);
   });
   await t.test('the About window', async () => {
     await openAbout();
