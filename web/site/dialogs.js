@@ -26,9 +26,13 @@ export function mulDiv(number, numerator, denominator) {
   return (product < 0) !== (denominator < 0) && magnitude !== 0 ? -magnitude : magnitude;
 }
 
-/// The CSS font of a template: its face and point size.
+/// The CSS font of a template: its face and point size, grown or shrunk
+/// with the browser's own text size, as the desktop's dialogs follow the
+/// desktop's font.
 export function templateFont(t) {
-  return `${t.font.pointSize}pt "${t.font.name}", ${kFallbackFaces}`;
+  const root = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
+  const points = t.font.pointSize * (root / 16);
+  return `${points}pt "${t.font.name}", ${kFallbackFaces}`;
 }
 
 /// Dialog base units of a font: the average width of the 52 letters, as

@@ -175,18 +175,20 @@ async function start() {
   document.documentElement.dataset.version = core.version;
 }
 
-/// A long result (up to eleven characters) shows whole in a smaller font.
+/// A long result (up to eleven characters) shows whole in a smaller font,
+/// down to 5 points.
 function shrinkToFit(win, box) {
   const width = win.innerTextWidth(box);
-  let points = parseFloat(win.template.font.pointSize);
+  const context = document.createElement('canvas').getContext('2d');
   const fits = () => {
-    const c = document.createElement('canvas').getContext('2d');
-    c.font = getComputedStyle(box).font;
-    return c.measureText(box.value).width <= width;
+    context.font = getComputedStyle(box).font;
+    return context.measureText(box.value).width <= width;
   };
-  while (!fits() && points > 5) {
-    points -= 0.25;
-    box.style.fontSize = `${points}pt`;
+  let px = parseFloat(getComputedStyle(box).fontSize);
+  const smallest = 5 * 96 / 72;
+  while (!fits() && px > smallest) {
+    px = Math.max(smallest, px - 1 / 3);
+    box.style.fontSize = `${px}px`;
   }
 }
 

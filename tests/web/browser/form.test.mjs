@@ -68,6 +68,21 @@ test('Escape closes the Solution window too, and it starts afresh next time', as
   assert.equal(await solution(page), null);
 });
 
+test('satellites very close but not too close: long results show whole', async () => {
+  await freshForm();
+  await typeCase(page, { ...kWorkedCases[0], sat2: ['101', '0', 'W'] });
+  // A decimal comes by paste only.
+  await box(page, 1021).focus();
+  await page.keyboard.press('Control+A');
+  await paste('101.00005');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await solution(page), { caption: 'Solution', scale: '714050495', offset: 'ERROR', constant: '-203759776' });
+  const overflowing = await page.evaluate(() =>
+    [...document.querySelectorAll('.window[data-template="129"] input')].filter((i) => i.scrollWidth > i.clientWidth).length);
+  assert.equal(overflowing, 0);
+  await page.keyboard.press('Escape');
+});
+
 test('a refusal is one message box, and OK puts the focus into the box with its text selected', async (t) => {
   const cases = [
     { name: 'the fresh form: satellite 1 count', setup: [], id: 1012, selected: '0',
