@@ -90,6 +90,9 @@ export async function loadCore() {
     /** What the form shows when it opens. */
     initialForm: () => copyEntries(described.initialForm),
     calculate,
+    /** The boxes and the pairs (by first button), in the order the form reads them. */
+    boxIds: Object.freeze([...boxIds]),
+    groupIds: Object.freeze([...groupIds]),
     messages: Object.freeze({ ...described.messages }),
     version: described.version,
   });
