@@ -223,3 +223,61 @@ test('screen readers hear the desktop\'s names and roles', async () => {
   assert.equal(await solution(page), null);
   assert.deepEqual(errors, []);
 });
+
+/// Every control of the window with `templateId` against its template: the
+/// rectangles in pixels from the dialog units and the base units the
+/// desktop takes from the same font, and every text whole in its box.
+const layoutFaults = (templateId) =>
+  page.evaluate(async (id) => {
+    const t = (await (await fetch('templates.json')).json()).windows[id];
+    const win = document.querySelector(`.window[data-template="${id}"]`);
+    const client = win.querySelector('.client');
+    const c = document.createElement('canvas').getContext('2d');
+    c.font = getComputedStyle(client).font;
+    const m = c.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
+    const base = {
+      x: Math.trunc((Math.trunc(Math.round(m.width) / 26) + 1) / 2),
+      y: Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent),
+    };
+    const mulDiv = (v, n, d) => Math.trunc((v * n + Math.trunc(d / 2)) / d);
+    const faults = [];
+    const origin = client.getBoundingClientRect();
+    const size = [client.offsetWidth, client.offsetHeight];
+    const wanted = [mulDiv(t.cx, base.x, 4), mulDiv(t.cy, base.y, 8)];
+    if (size.join() !== wanted.join())
+      faults.push(`client ${size} != ${wanted}`);
+    // The controls in the order they stand in the window.
+    const placed = [...client.querySelectorAll('.edit, .radio, .push, .groupbox, .static, .icon')];
+    if (placed.length !== t.items.length)
+      faults.push(`${placed.length} controls for ${t.items.length} items`);
+    t.items.forEach((item, i) => {
+      const expected = [mulDiv(item.x, base.x, 4), mulDiv(item.y, base.y, 8),
+        item.kind === 'icon' ? 32 : mulDiv(item.cx, base.x, 4), item.kind === 'icon' ? 32 : mulDiv(item.cy, base.y, 8)];
+      const found = placed.find((el) => {
+        const r = el.getBoundingClientRect();
+        return [r.left - origin.left, r.top - origin.top, r.width, r.height].map(Math.round).join() === expected.join();
+      });
+      if (!found) {
+        faults.push(`item ${i} (${item.text ?? item.id}) is not at ${expected}`);
+        return;
+      }
+      const text = found.querySelector('span') ?? (found.matches('.push') ? found : null);
+      if (text && text.scrollWidth > found.clientWidth + 1)
+        faults.push(`item ${i} (${item.text}) does not fit`);
+    });
+    return { base, faults };
+  }, String(templateId));
+
+test('every window stands as its template gives it, in the desktop\'s base units', async () => {
+  await freshForm();
+  const form = await layoutFaults(102);
+  // The desktop's dialog font here is DejaVu Sans at 8 points: 7 x 13.
+  assert.deepEqual(form, { base: { x: 7, y: 13 }, faults: [] });
+  await typeCase(page, kWorkedCases[0]);
+  await page.keyboard.press('Enter');
+  assert.deepEqual((await layoutFaults(129)).faults, []);
+  await page.keyboard.press('Escape');
+  await openAbout();
+  assert.deepEqual((await layoutFaults(100)).faults, []);
+  await page.keyboard.press('Escape');
+});
