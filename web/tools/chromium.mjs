@@ -1,7 +1,9 @@
 // Debian's Chromium through playwright-core, as every browser run of the
 // web form starts it: never a downloaded browser, a fresh profile each time,
 // and none of the background traffic that a closed network refuses.
+import { mkdtemp, rm } from 'node:fs/promises';
 import { createRequire } from 'node:module';
+import os from 'node:os';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -26,16 +28,30 @@ export function chromiumMissing() {
   return null;
 }
 
+const kArgs = [
+  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
 /// The browser, on a fresh temporary profile of playwright's own.
 export async function launchChromium(options = {}) {
   const { chromium } = loadPlaywright();
-  return chromium.launch({
-    executablePath: kChromium,
-    headless: true,
-    args: [
-      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    ],
-    ...options,
+  return chromium.launch({ executablePath: kChromium, headless: true, args: kArgs, ...options });
+}
+
+/// A context on a profile of its own (not an incognito one, so that an app
+/// can be installed from it); the profile is removed when it closes.
+export async function launchPersistentChromium(options = {}) {
+  const { chromium } = loadPlaywright();
+  const profile = await mkdtemp(path.join(os.tmpdir(), 'ostraven-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: kChromium, headless: true, args: kArgs, ...options,
   });
+  return {
+    context,
+    async close() {
+      await context.close();
+      await rm(profile, { recursive: true, force: true });
+    },
+  };
 }

@@ -4,6 +4,7 @@
 // origin, and the page's Content-Security-Policy says so.
 import { readdirSync } from 'node:fs';
 import path from 'node:path';
+import { launchPersistentChromium } from '../../../web/tools/chromium.mjs';
 import {
   assert, openBrowser, openForm, siteDir, skipUnlessReady, solution, test,
 } from './harness.mjs';
@@ -42,6 +43,21 @@ test('the Content-Security-Policy keeps the page to its own origin', async () =>
     assert.deepEqual(outcome, { tried: 'refused', img: 'refused', violations: ['connect-src', 'img-src'] });
   } finally {
     await context.close();
+  }
+});
+
+test('Chromium finds the site installable as an app', async () => {
+  const installed = await launchPersistentChromium();
+  try {
+    const page = await installed.context.newPage();
+    await page.goto(`${session.server.origin}/`);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    const cdp = await installed.context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+  } finally {
+    await installed.close();
   }
 });
 
