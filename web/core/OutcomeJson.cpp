@@ -1,6 +1,7 @@
 #include "web/core/OutcomeJson.h"
 
 #include "ui/Messages.h"
+#include "ui/NumberText.h"
 
 #include <cstdio>
 
@@ -76,7 +77,8 @@ std::string FormDescriptionJson(const char* version)
         out += i ? "," : "";
         out += std::to_string(kFormGroupIds[i]);
     }
-    out += "],\"initialForm\":" + FormEntriesJson(WriteFormEntries(FormValues{}));
+    out += "],\"boxTextUnits\":" + std::to_string(kMaxNumberTextChars);
+    out += ",\"initialForm\":" + FormEntriesJson(WriteFormEntries(FormValues{}));
     out += ",\"messages\":{\"satellitesTooClose\":" + JsonString(kMsgSatellitesTooClose) +
            ",\"negativeValues\":" + JsonString(kMsgNegativeValues) + "}";
     out += ",\"version\":" + JsonString(version) + "}";

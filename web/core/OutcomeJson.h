@@ -17,8 +17,9 @@ std::string FormEntriesJson(const FormEntries& entries);
 /// or {"kind": "solved", "scaleFactor": ..., "offset": ..., "constant": ...}.
 std::string FormCalculationJson(const FormCalculation& calculation);
 
-/// What the page needs once: the boxes and pairs in transfer order, the
-/// form as it opens, the messages and the version.
+/// What the page needs once: the boxes and pairs in transfer order, how
+/// many leading code units of a box's text are read (the rest is never
+/// seen), the form as it opens, the messages and the version.
 std::string FormDescriptionJson(const char* version);
 
 /// text as a JSON string, quotes included; a byte beyond ASCII is written

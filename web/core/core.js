@@ -43,6 +43,9 @@ export async function loadCore() {
   const described = answer(m._ostraven_describe());
   const boxIds = described.boxIds;
   const groupIds = described.groupIds;
+  // A box is read from its first few code units only; the rest of a long
+  // paste need not cross.
+  const readUnits = described.boxTextUnits;
 
   // One block for the texts' code units, the lengths and the choices,
   // grown when a call needs more.
@@ -64,7 +67,7 @@ export async function loadCore() {
    * a missing choice as neither button checked.
    */
   function calculate(form) {
-    const texts = boxIds.map((id) => String(form?.texts?.[id] ?? ''));
+    const texts = boxIds.map((id) => String(form?.texts?.[id] ?? '').slice(0, readUnits));
     const choices = groupIds.map((id) => {
       const choice = Number(form?.choices?.[id] ?? -1);
       return Number.isInteger(choice) && Math.abs(choice) < 2 ** 31 ? choice : -1;
