@@ -1,0 +1,203 @@
+// Ostraven's web form: the input form, the Solution window and the About
+// window, laid out from the desktop's templates (templates.json) and run
+// by the same C++ core (core.js, WebAssembly), which reads and checks the
+// entries, solves and words every message.
+import { loadCore } from './core.js';
+import { DialogManager, DialogWindow } from './dialogs.js';
+
+const screen = document.getElementById('screen');
+
+function fail(error) {
+  const p = document.createElement('p');
+  p.className = 'failure';
+  p.setAttribute('role', 'alert');
+  p.textContent = `Ostraven could not start in this browser: ${error.message ?? error}`;
+  screen.replaceChildren(p);
+  document.documentElement.dataset.state = 'failed';
+}
+
+async function start() {
+  const [resources, core] = await Promise.all([
+    fetch('templates.json').then((r) => {
+      if (!r.ok)
+        throw new Error(`templates.json: ${r.status}`);
+      return r.json();
+    }),
+    loadCore(),
+  ]);
+  const N = resources.numbers;
+  const template = (id) => resources.windows[String(id)];
+  const helpFailure = resources.strings[String(N.AFX_IDP_FAILED_TO_LAUNCH_HELP)];
+
+  const manager = new DialogManager(screen, {
+    programTitle: resources.programTitle,
+    // F1 opens the operator's manual at the topic of the window in use, in
+    // a tab of its own, so that the form keeps its entries.
+    onHelp: (win) => {
+      const topic = resources.helpTopicBase + (win?.templateId ?? 0);
+      const url = new URL(`help/index.html#topic-${topic}`, document.baseURI);
+      const tab = window.open(url.href, '_blank');
+      if (tab)
+        tab.opener = null;
+      else
+        manager.showMessage(helpFailure);
+    },
+  });
+
+  // -- the input form ----------------------------------------------------------
+  const formTemplate = template(N.IDD_CAL_FORM);
+  const form = new DialogWindow(manager, N.IDD_CAL_FORM, formTemplate, {
+    modal: false,
+    onCommand: (id) => {
+      if (id === N.IDC_CALCULATE)
+        calculate();
+    },
+    // A page cannot close its tab, and the desktop's Escape would end the
+    // program; here it leaves the form as it is, entries and all.
+    onCancel: () => {},
+  });
+  const boxes = form.controls.filter((c) => c.item.kind === 'edit');
+  const groups = form.controls.filter((c) => c.run && c.run.first === c.item.id);
+
+  const readForm = () => {
+    const texts = {};
+    for (const c of boxes)
+      texts[c.item.id] = c.focusTarget.value;
+    const choices = {};
+    for (const g of groups) {
+      const inputs = g.run.items.map((i) => form.control(i.id).input);
+      // The last checked button wins; none checked reads as -1.
+      choices[g.item.id] = inputs.reduce((v, input, i) => (input.checked ? i : v), -1);
+    }
+    return { texts, choices };
+  };
+
+  const writeForm = ({ texts, choices }) => {
+    for (const c of boxes) {
+      const text = texts[c.item.id];
+      // Only what changed, so an unchanged box keeps its caret.
+      if (text !== undefined && c.focusTarget.value !== text)
+        c.focusTarget.value = text;
+    }
+    for (const g of groups) {
+      const choice = choices[g.item.id];
+      if (choice === undefined)
+        continue;
+      g.run.items.forEach((i, index) => {
+        form.control(i.id).input.checked = index === choice;
+      });
+    }
+  };
+
+  // The form's window menu ends with a separator and the About entry.
+  const aboutText = resources.strings[String(N.IDS_ABOUT_MENU)];
+  if (form.systemMenu && aboutText) {
+    form.appendMenu({ separator: true });
+    form.appendMenu({ id: N.IDM_ABOUT, text: aboutText });
+  }
+  form.onSysCommand = (id) => {
+    if ((id & 0xFFF0) === N.IDM_ABOUT)
+      runAbout();
+  };
+
+  let busy = false;
+  async function calculate() {
+    if (busy)
+      return;
+    busy = true;
+    try {
+      const result = core.calculate(readForm());
+      if (result.kind === 'refused') {
+        await manager.showMessage(result.message);
+        const box = form.item(result.controlId);
+        box.focus();
+        box.select();
+      } else if (result.kind === 'tooClose') {
+        await manager.showMessage(result.message);
+        writeForm(result);
+        form.item(result.focusId).focus();
+      } else {
+        await runSolution(result);
+        form.item(N.IDC_SITE_LAT_DEG).focus();
+      }
+    } finally {
+      busy = false;
+    }
+  }
+
+  // -- the Solution window -----------------------------------------------------
+  function runSolution(result) {
+    const solution = new DialogWindow(manager, N.IDD_SOLUTION, template(N.IDD_SOLUTION), {
+      modal: true,
+      onCommand: (id) => {
+        if (id === N.IDCANCEL)
+          solution.close();
+      },
+      onCancel: () => solution.close(),
+    });
+    const texts = [
+      [N.IDC_AZ_OFFSET, result.offset],
+      [N.IDC_AZ_SCALE_FACTOR, result.scaleFactor],
+      [N.IDC_AZ_CONSTANT, result.constant],
+    ];
+    for (const [id, text] of texts) {
+      const box = solution.item(id);
+      box.value = text;
+      box.maxLength = 20;
+    }
+    const running = manager.runModal(solution);
+    for (const [id] of texts)
+      shrinkToFit(solution, solution.item(id));
+    return running;
+  }
+
+  // -- the About window --------------------------------------------------------
+  let aboutOpen = false;
+  async function runAbout() {
+    if (aboutOpen)
+      return;
+    aboutOpen = true;
+    const about = new DialogWindow(manager, N.IDD_ABOUT, template(N.IDD_ABOUT), {
+      modal: true,
+      onCommand: () => about.close(),
+      onCancel: () => about.close(),
+    });
+    await manager.runModal(about);
+    aboutOpen = false;
+  }
+
+  // -- opening -----------------------------------------------------------------
+  manager.setMain(form);
+  writeForm(core.initialForm());
+  form.focusFirstTabStop();
+  document.documentElement.dataset.state = 'ready';
+  performance.mark('ostraven-ready');
+  document.documentElement.dataset.version = core.version;
+}
+
+/// A long result (up to eleven characters) shows whole in a smaller font,
+/// down to 5 points.
+function shrinkToFit(win, box) {
+  const width = win.innerTextWidth(box);
+  const context = document.createElement('canvas').getContext('2d');
+  const fits = () => {
+    context.font = getComputedStyle(box).font;
+    return context.measureText(box.value).width <= width;
+  };
+  let px = parseFloat(getComputedStyle(box).fontSize);
+  const smallest = 5 * 96 / 72;
+  while (!fits() && px > smallest) {
+    px = Math.max(smallest, px - 1 / 3);
+    box.style.fontSize = `${px}px`;
+  }
+}
+
+start().catch(fail);
+
+// Every file of the site kept for offline use, where the browser allows a
+// service worker (HTTPS, or this computer itself).
+if ('serviceWorker' in navigator && window.isSecureContext) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  });
+}
