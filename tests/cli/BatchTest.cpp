@@ -52,13 +52,16 @@ TEST(BatchTest, AccountsForEveryRowOfAMixedFile)
         "stray,34000,40,-90,-100,\"1\"\"00\",-120,quote in a count,,,,invalid,"
         "\"line 10: a quote inside a field that does not start with one, in the column "
         "sat1_count\"\n"
+        // Both faults: the negative value decides the status, and the
+        // message names the two.
         "negative,34000,40,-90,-101,30000,-101.00005,calculation error,714050495,,-203759776,"
-        "offset_error,the Azimuth Offset is out of range (ERROR)\n"
+        "negative_value,\"Negative values signify calculation errors. Also, the Azimuth Offset "
+        "is out of range (ERROR).\"\n"
         "count,39,40,-90,-100,100,-120,low count,,,,invalid,"
         "sat2_count: Please enter an integer between 40 and 65000.\n"
-        // The open quote's row keeps what its own line holds, and the
-        // row after it is read as a row of its own.
-        "open,\"34000,40,-90,-100,100,-120,never closed\",,,,,,,,,,invalid,"
+        // The open quote's row keeps what its own line holds, as it stood,
+        // and the row after it is read as a row of its own.
+        "open,\"\"\"34000,40,-90,-100,100,-120,never closed\",,,,,,,,,,invalid,"
         "\"line 13: a quoted field that is not closed properly, in the column sat2_count\"\n"
         "last,5000,40,-90,-100,100,-120,final,2205,63160,12631,ok,\n";
 
