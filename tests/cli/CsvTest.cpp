@@ -248,4 +248,24 @@ TEST(CsvReadFailureTest, ReportsAFailingStreamApartFromItsEnd)
     EXPECT_FALSE(failed);
 }
 
+// The bytes before a failing read are records as far as they are whole; a
+// record that the failure cut, on one line or over several, is none.
+TEST(CsvReadFailureTest, ACutRecordIsNoRecord)
+{
+    for (const char* text : {"a,b\nc,d\n40,340", "a,b\nc,d\n\"40\n,3", "a,b\nc,d\n40\r"}) {
+        SCOPED_TRACE(text);
+        FailingBuffer buffer(text);
+        std::istream in(&buffer);
+        CsvReader reader(in);
+        CsvRecord record;
+        ASSERT_TRUE(reader.Next(record));
+        ASSERT_TRUE(reader.Next(record));
+        EXPECT_EQ(record.Field(1), "d");
+        EXPECT_FALSE(reader.Next(record));
+        EXPECT_TRUE(reader.ReadFailed());
+        EXPECT_TRUE(reader.Unfinished());
+        EXPECT_EQ(reader.UnfinishedLine(), 3U);
+    }
+}
+
 } // namespace
