@@ -34,7 +34,9 @@ constexpr const char* kFooter =
     "  -1000 to 10000 metres above the WGS 84 ellipsoid\n"
     "Exit status:\n"
     "  0 every result usable; 1 no usable calibration (satellites too close, offset\n"
-    "  ERROR, a negative value, or a batch row that is not ok); 2 bad usage or input\n"
+    "  ERROR, a negative value, or a batch row that is not ok); 2 bad usage or input,\n"
+    "  or output that cannot be written; 130, 143, 129 batch stopped by SIGINT,\n"
+    "  SIGTERM, SIGHUP\n"
     "See ostraven-cli(1).";
 
 // CLI11's messages may end in blanks; ReportError escapes any line break
