@@ -277,7 +277,7 @@ void CDialog::TrackSystemMenu(int globalX, int globalY)
     CMenu* menu = GetSystemMenu(false);
     if (!menu || !m_widget)
         return;
-    const UINT id = menu->Track(m_widget, globalX, globalY, IsIconic());
+    const UINT id = menu->Track(m_widget, globalX, globalY, IsIconic(), WindowManagerRuns());
     // A popup takes the activation with it; hand it back as a modal does.
     if (m_widget && m_widget->isVisible())
         ReactivateWindow(m_widget);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,15 @@
 namespace {
 CWinApp* g_app = nullptr;
 constexpr unsigned kHelpTopicBase = 0x20000;
+
+/// The window the operator works in: the innermost modal one, else the
+/// active one.
+QWidget* WindowInUse()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
 } // namespace
 
 CWinApp::CWinApp()
@@ -74,13 +84,24 @@ bool CWinApp::WinHelp(unsigned topic)
         return false;
     if (m_helpOpener)
         return m_helpOpener(*target, topic);
-    if (!m_desktopOpener)
-        m_desktopOpener = std::make_unique<DesktopHelpOpener>();
-    // F1 held down, or pressed again while the viewer starts, opens one.
-    if (m_desktopOpener->IsRunning(topic))
+    // A storm of presses is one request: each press within the gap of the
+    // one before it is taken as that one.
+    const auto now = std::chrono::steady_clock::now();
+    const QPointer<QWidget> asking = WindowInUse();
+    HelpRequest request{target->Url(), asking, now};
+    const bool repeated = asking && request.url == m_lastHelpRequest.url &&
+                          asking == m_lastHelpRequest.window &&
+                          now - m_lastHelpRequest.at < kHelpRepeatGap;
+    m_lastHelpRequest = std::move(request);
+    if (repeated)
         return true;
-    return m_desktopOpener->Start(*target, topic, [this](bool ok) {
-        if (!ok)
+    if (!m_desktopOpener)
+        m_desktopOpener = new DesktopHelpOpener(DesktopHelpOpener::kLaunchWindow, qApp);
+    const bool fromAWindow = asking != nullptr;
+    return m_desktopOpener->Start(*target, [this, asking, fromAWindow] {
+        // Only as the answer to the press: over the window it came from,
+        // while that window is still the one in use.
+        if (fromAWindow == (asking != nullptr) && asking.data() == WindowInUse())
             ReportHelpFailure();
     });
 }
