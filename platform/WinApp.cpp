@@ -216,7 +216,10 @@ int AfxWinMain(int argc, char** argv)
             "%s: the session bus does not answer; going on without it, so no screen reader "
             "can reach this run\n",
             g_programName);
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        // Unset, the bus library would autolaunch a private bus of its own
+        // (dbus-launch) on every run; an address that names no transport
+        // fails at once instead, and "disabled:" is the one that says so.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
     // The program takes no toolkit options, and the toolkit must not read
     // any either (some of its own name files to load).

@@ -17,11 +17,14 @@
 #include "x11/XDriver.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -30,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,6 +44,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -996,6 +1004,63 @@ TEST(Program, ClosedFromOutsideOrWithAltF4ItEndsWithStatusZero)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
     }
+}
+
+TEST(Program, ASilentSessionBusIsPassedOverWithOneLineAndNoPrivateBus)
+{
+    // A bus that takes connections and never answers: a socket that
+    // listens and never accepts.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string socketPath = (dir.path() + QStringLiteral("/bus")).toStdString();
+    const int bus = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(bus, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size());
+    ASSERT_EQ(bind(bus, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(bus, 16), 0);
+    // A stand-in for the bus library's autolaunch helper, first on PATH.
+    const QString launched = dir.path() + QStringLiteral("/launched");
+    {
+        std::ofstream helper((dir.path() + QStringLiteral("/dbus-launch")).toStdString());
+        helper << "#!/bin/sh\necho \"$@\" >> '" << launched.toStdString() << "'\nexit 1\n";
+    }
+    fs::permissions((dir.path() + QStringLiteral("/dbus-launch")).toStdString(),
+                    fs::perms::owner_all);
+
+    xdriver::XDriver x;
+    ASSERT_TRUE(x.Ok());
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + QString::fromStdString(socketPath));
+    env.insert(QStringLiteral("PATH"), dir.path() + QLatin1Char(':') + env.value("PATH"));
+    process.setProcessEnvironment(env);
+    process.setProgram(QStringLiteral(OSTRAVEN_PROGRAM));
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    xdriver::Window window = 0;
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (!window && std::chrono::steady_clock::now() < end) {
+        window = x.FindWindowByTitle("Ostraven");
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_NE(window, 0u) << "the program showed no window";
+    if (window)
+        x.RequestClose(window);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    close(bus);
+    const QStringList lines = QString::fromLocal8Bit(process.readAllStandardError())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                  .filter(QStringLiteral("session bus"));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].contains(QLatin1String("does not answer")));
+    EXPECT_FALSE(QFile::exists(launched)) << "a private bus was autolaunched";
 }
 
 } // namespace
