@@ -30,6 +30,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -38,6 +39,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -957,6 +959,95 @@ TEST(RealX, AltF4ClosesTheWindowWithTheKeyboard)
         });
         EXPECT_EQ(result, IDCANCEL);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Where the windows open, and what their window menu offers.
+
+/// The frame's centre minus the reference's, the larger of the two axes,
+/// in pixels (doubled to stay whole).
+int CentreOffsetTwice(const xdriver::XDriver::Rect& frame, const xdriver::XDriver::Rect& around)
+{
+    const int dx = (2 * frame.x + frame.width) - (2 * around.x + around.width);
+    const int dy = (2 * frame.y + frame.height) - (2 * around.y + around.height);
+    return std::max(std::abs(dx), std::abs(dy));
+}
+
+/// The frame of a window once it has stopped moving: the window manager
+/// frames and places it a little after it is shown.
+xdriver::XDriver::Rect SettledFrame(Script& s, xdriver::Window window)
+{
+    xdriver::XDriver::Rect last = s.x.FrameOnRoot(window);
+    for (int stable = 0, i = 0; stable < 5 && i < 200; ++i) {
+        std::this_thread::sleep_for(20ms);
+        s.x.Sync();
+        const xdriver::XDriver::Rect now = s.x.FrameOnRoot(window);
+        stable = (now.x == last.x && now.y == last.y && now.width == last.width &&
+                  now.height == last.height)
+                     ? stable + 1
+                     : 0;
+        last = now;
+    }
+    return last;
+}
+
+TEST(RealX, TheFormsFrameIsCentredOnTheWorkAreaAndEachWindowsFrameOverTheForm)
+{
+    RunForm([](Script& s) {
+        ASSERT_TRUE(s.WaitForm());
+        const auto area = s.x.WorkArea();
+        const auto form = SettledFrame(s, s.FormWindow());
+        // Within a pixel: the halves of an odd size round.
+        EXPECT_LE(CentreOffsetTwice(form, area), 2)
+            << "form frame " << form.x << "," << form.y << " " << form.width << "x" << form.height
+            << " on " << area.width << "x" << area.height;
+        for (const Modal m : {Modal::Solution, Modal::About}) {
+            SCOPED_TRACE(TitleOf(m, s));
+            const auto up = Open(s, m);
+            ASSERT_TRUE(up);
+            const auto frame = SettledFrame(s, up->window);
+            EXPECT_LE(CentreOffsetTwice(frame, form), 2)
+                << "frame " << frame.x << "," << frame.y << " " << frame.width << "x"
+                << frame.height << " over the form's " << form.x << "," << form.y << " "
+                << form.width << "x" << form.height;
+            s.x.Key("Escape");
+            ASSERT_TRUE(s.WaitForm());
+            // Open reopens the form's worked case from scratch: clear it.
+            OnGui([&] {
+                for (const auto& control : s.form.GetControls()) {
+                    if (auto* box = qobject_cast<QLineEdit*>(control->GetSafeHwnd()))
+                        box->setText(QStringLiteral("0"));
+                }
+                s.form.GetDlgItem(IDC_SITE_LAT_DEG)->SetFocus();
+            });
+        }
+    });
+}
+
+TEST(RealX, TheWindowMenuOffersMoveAndMinimizeOnlyWhereTheyCanHappen)
+{
+    RunForm([](Script& s) {
+        ASSERT_TRUE(s.WaitForm());
+        s.RightClickBackground();
+        ASSERT_TRUE(s.WaitMenu(Popup::WindowMenu));
+        const auto enabled = OnGui([] {
+            std::map<std::string, bool> state;
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions()) {
+                    if (!a->isSeparator())
+                        state[a->text().toStdString()] = a->isEnabled();
+                }
+            }
+            return state;
+        });
+        s.x.Key("Escape");
+        EXPECT_TRUE(WaitUntil([] { return PopupNow() == Popup::None; }));
+        // Nothing but a window manager moves or iconifies a window.
+        EXPECT_EQ(enabled.at("&Move"), kManaged);
+        EXPECT_EQ(enabled.at("Mi&nimize"), kManaged);
+        EXPECT_FALSE(enabled.at("&Restore"));
+        EXPECT_TRUE(enabled.at("&Close\tAlt+F4"));
+    });
 }
 
 // ---------------------------------------------------------------------------
