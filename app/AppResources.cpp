@@ -128,7 +128,7 @@ const DialogTemplate kSolution{
 const DialogItemTemplate kAboutItems[] = {
     {-1, K::Icon, nullptr, 7, 19, 21, 20, SS_ICON, IDI_APP},
     {-1, K::Static, "Ostraven Applet", 40, 10, 119, 8, SS_LEFT | SS_NOPREFIX | WS_GROUP},
-    {-1, K::Static, OSTRAVEN_LEGAL_NOTICE, 40, 25, 119, 8, SS_LEFT | WS_GROUP},
+    {-1, K::Static, OSTRAVEN_ABOUT_NOTICE, 40, 25, 119, 8, SS_LEFT | WS_GROUP},
     {IDOK, K::PushButton, "OK", 178, 7, 50, 14, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
     {-1, K::Static, OSTRAVEN_MAKER, 40, 43, 119, 8, SS_LEFT | WS_GROUP},
 };

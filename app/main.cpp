@@ -11,8 +11,8 @@ namespace {
 constexpr const char* kUsage =
     "Usage: ostraven [--help | --version]\n"
     "Calibrates the azimuth axis of a satellite-tracking antenna from two\n"
-    "geostationary satellites. Started without arguments, it opens its window;\n"
-    "press F1 in any window for the operator's manual.\n"
+    "geostationary satellites. It opens its window and ignores any other\n"
+    "argument; press F1 in any window for the operator's manual.\n"
     "  --help     print this text and exit\n"
     "  --version  print the version and exit\n"
     "For scripts and whole fleets, see ostraven-cli(1).\n";
@@ -21,26 +21,22 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv)
 {
-    // Answered before the toolkit starts, so that they need no display; the
-    // toolkit's own options are never read.
-    if (argc > 1) {
-        const bool help = std::strcmp(argv[1], "--help") == 0;
-        const bool version = std::strcmp(argv[1], "--version") == 0;
-        if (argc == 2 && help) {
+    // Answered before the toolkit starts, so that they need no display. The
+    // program reads no command line: anything else a launcher, a file
+    // manager's "Open with" or a script hands over is ignored, and the
+    // toolkit is never given any of it (some of its options name files to
+    // load).
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            break;
+        if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (argc == 2 && version) {
+        if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("ostraven %s\n", OSTRAVEN_VERSION_TEXT);
             return 0;
         }
-        // Name the first argument that is not one of the two.
-        const char* unexpected = (help || version) ? argv[2] : argv[1];
-        std::fprintf(
-            stderr,
-            "ostraven: unexpected argument '%s'; the only options are --help and --version\n",
-            unexpected);
-        return 2;
     }
     // Lets Wayland desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ostraven.Ostraven"));

@@ -91,12 +91,14 @@ desktop)
   out=$(desktop-file-validate "$file" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate:
 $out"
   grep -qx "Icon=$id" "$file" || fail "the desktop entry's icon is not $id"
+  grep -qx 'Exec=xdg-open "/usr/share/ostraven/help/index.html"' "$file" \
+    || fail "the desktop entry's manual action does not open the installed manual"
   echo "desktop-file-validate: $id.desktop passed"
   ;;
 metainfo)
   need appstreamcli
   install_tree
-  appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
+  appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
   # The tree check also ties the metainfo to the installed desktop entry and icons.
   appstreamcli validate-tree --no-net "$root"
   ;;

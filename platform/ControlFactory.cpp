@@ -2,13 +2,17 @@
 
 #include "platform/Controls.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -58,26 +62,94 @@ QIcon WindowIconWithApplicationSizes(const QIcon& own)
 
 namespace {
 
-// The templates were laid out for a narrower dialog font, and some texts
-// overrun their box by a pixel or two with ours. Tighten such a label's
-// letter spacing just enough that it shows whole, rather than clip it.
-void FitLabelText(QLabel* label)
+// A font is never shrunk below this, however little room there is.
+constexpr qreal kSmallestPoints = 5.0;
+// A letter is drawn at most this much closer to the next before the font
+// is made smaller instead.
+constexpr qreal kTightestSpacing = 1.0;
+
+QString TextOf(const QWidget* control)
 {
-    const QString text = label->text();
-    if (text.isEmpty() || text.contains(QLatin1Char('\n')))
-        return;
-    const int available = label->contentsRect().width() - 2 * label->margin();
-    const int needed = label->fontMetrics().horizontalAdvance(text);
-    if (needed <= available || text.size() < 2)
-        return;
-    const qreal perGap =
-        static_cast<qreal>(needed - available) / static_cast<qreal>(text.size() - 1);
-    QFont font = label->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, -std::min<qreal>(perGap + 0.05, 1.0));
-    label->setFont(font);
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->pixmap().isNull() ? label->text() : QString();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* box = qobject_cast<const QGroupBox*>(control))
+        return box->title();
+    return {};
+}
+
+int WidestLine(const QFont& font, const QStringList& lines)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
 }
 
 } // namespace
+
+int TextRoom(const QWidget* control)
+{
+    const QStyle* style = control->style();
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        const int margin = label->margin();
+        int indent = label->indent();
+        // A framed label without an indent of its own keeps half an x from
+        // its frame at the aligned side; the other side needs as much.
+        if (indent < 0)
+            indent = label->frameWidth() > 0
+                         ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin
+                         : 0;
+        return label->contentsRect().width() - 2 * margin - 2 * std::max(indent, 0);
+    }
+    if (const auto* radio = qobject_cast<const QRadioButton*>(control)) {
+        return radio->width() -
+               style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio) -
+               style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio);
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        // Half the style's button margin on either side of the text.
+        return style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() -
+               style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    }
+    if (const auto* box = qobject_cast<const QGroupBox*>(control))
+        return box->width() - 2 * style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, box);
+    return -1;
+}
+
+void FitTextToRoom(QWidget* control)
+{
+    const QString text = TextOf(control);
+    const int room = TextRoom(control);
+    if (text.isEmpty() || room < 0)
+        return;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QFont font = control->font();
+    const int needed = WidestLine(font, lines);
+    if (needed <= room)
+        return;
+    qsizetype gaps = 0;
+    for (const QString& line : lines)
+        gaps = std::max(gaps, line.size() - 1);
+    const qreal perGap =
+        gaps > 0 ? static_cast<qreal>(needed - room) / static_cast<qreal>(gaps) : 0;
+    if (gaps > 0 && perGap + 0.05 <= kTightestSpacing) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -(perGap + 0.05));
+        if (WidestLine(font, lines) <= room) {
+            control->setFont(font);
+            return;
+        }
+    }
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    while (WidestLine(font, lines) > room && font.pointSizeF() > kSmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    control->setFont(font);
+}
 
 std::vector<std::unique_ptr<CWnd>> CreateDialogControls(const DialogTemplate& t, QWidget* window,
                                                         const ControlEvents& events)
@@ -217,8 +289,7 @@ std::vector<std::unique_ptr<CWnd>> CreateDialogControls(const DialogTemplate& t,
             widget->setAccessibleName(QString::fromLatin1(item.accessibleName));
         if (item.accessibleDescription)
             widget->setAccessibleDescription(QString::fromLatin1(item.accessibleDescription));
-        if (item.kind == ControlKind::Static)
-            FitLabelText(static_cast<QLabel*>(widget));
+        FitTextToRoom(widget);
 
         const bool interactive = item.kind == ControlKind::Edit ||
                                  item.kind == ControlKind::RadioButton ||

@@ -35,6 +35,20 @@ qreal DesktopFontScale();
 /// The font a window of template `t` is drawn in.
 QFont TemplateFont(const DialogTemplate& t);
 
+/// The width that a control of the dialog layer gives its text: a label's
+/// contents inside its margins, less the indent that a framed label keeps
+/// from its frame, on both sides; a radio button's beside its indicator; a
+/// push button's inside its bevel; a group box's title inside its frame.
+/// -1 for a widget that shows no text.
+int TextRoom(const QWidget* control);
+
+/// Lets every line of the control's text show whole in its TextRoom: at
+/// the window's font when it fits; else with its letters drawn up to a
+/// pixel closer; else in a smaller font, as a read-only box shrinks its
+/// number. The templates were laid out for a narrower dialog font, and a
+/// larger desktop font or another style narrows the room further.
+void FitTextToRoom(QWidget* control);
+
 /// A window's icon as the window system gets it: `own`'s images, and the
 /// application icon's images at the sizes `own` lacks, so that docks and
 /// task switchers on dense screens find a large one.

@@ -108,11 +108,32 @@ void CDialog::PlaceCentred(QWidget* owner)
     const QRect available = screen->availableGeometry();
     const QRect reference =
         (owner && owner->isVisible() && !owner->isMinimized()) ? owner->frameGeometry() : available;
-    // The frame is not known before the window is shown; KeepOnWorkArea
-    // then takes it into account.
+    // The frame is not known before the window is shown: the client area
+    // is centred for now, and CentreFrameOnceKnown centres the frame.
     const QSize size = m_widget->size();
-    const QPoint centred = reference.center() - QPoint(size.width() / 2, size.height() / 2);
-    m_widget->move(ClampedToArea(centred, size, available));
+    m_centre = reference.center();
+    m_frameCentred = false;
+    m_widget->move(
+        ClampedToArea(m_centre - QPoint(size.width() / 2, size.height() / 2), size, available));
+}
+
+void CDialog::CentreFrameOnceKnown()
+{
+    if (m_frameCentred || !m_widget || !m_widget->isVisible() || m_widget->isMinimized())
+        return;
+    const QRect frame = m_widget->frameGeometry();
+    // Without a window manager there is no frame, and the client area's
+    // place is already the frame's.
+    if (frame.size() == m_widget->size())
+        return;
+    QScreen* screen = m_widget->screen();
+    if (!screen)
+        return;
+    m_frameCentred = true;
+    const QPoint topLeft = ClampedToArea(m_centre - QPoint(frame.width() / 2, frame.height() / 2),
+                                         frame.size(), screen->availableGeometry());
+    if (topLeft != frame.topLeft())
+        m_widget->move(topLeft);
 }
 
 void CDialog::KeepOnWorkArea()
@@ -277,7 +298,7 @@ void CDialog::TrackSystemMenu(int globalX, int globalY)
     CMenu* menu = GetSystemMenu(false);
     if (!menu || !m_widget)
         return;
-    const UINT id = menu->Track(m_widget, globalX, globalY, IsIconic());
+    const UINT id = menu->Track(m_widget, globalX, globalY, IsIconic(), WindowManagerRuns());
     // A popup takes the activation with it; hand it back as a modal does.
     if (m_widget && m_widget->isVisible())
         ReactivateWindow(m_widget);

@@ -9,6 +9,8 @@
 #include "platform/Win.h"
 #include "platform/Wnd.h"
 
+#include <QPoint>
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -103,6 +105,10 @@ class CDialog : public CCmdTarget {
 
     QWidget* ResolveOwner() const;
     void PlaceCentred(QWidget* owner);
+    /// Once the window manager has framed the window: centres the frame,
+    /// not the client area, on the place PlaceCentred chose, within the
+    /// work area. Once per run; a later move is the operator's.
+    void CentreFrameOnceKnown();
     /// Once shown, with its frame known: moves the window back inside the
     /// work area where its frame overhangs it.
     void KeepOnWorkArea();
@@ -119,6 +125,8 @@ class CDialog : public CCmdTarget {
     std::uint32_t m_style = 0;
     int m_transferDepth = 0;
     bool m_ended = false;
+    bool m_frameCentred = false;
+    QPoint m_centre; ///< where the frame's centre belongs, globally
     int m_result = -1;
     HICON m_bigIcon = nullptr;
     HICON m_smallIcon = nullptr;

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QShowEvent>
 
@@ -41,10 +42,18 @@ class DialogWidget : public QDialog {
     void showEvent(QShowEvent* event) override
     {
         QDialog::showEvent(event);
-        // The frame is known only now.
+        // The frame may be known only now, or with the window manager's
+        // next move or resize.
+        m_dialog.CentreFrameOnceKnown();
         m_dialog.KeepOnWorkArea();
         // Take the keyboard even where no window manager hands it over.
         ReactivateWindow(this);
+    }
+
+    void moveEvent(QMoveEvent* event) override
+    {
+        QDialog::moveEvent(event);
+        m_dialog.CentreFrameOnceKnown();
     }
 
     void paintEvent(QPaintEvent* event) override { m_dialog.Paint(event); }

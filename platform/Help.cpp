@@ -1,22 +1,22 @@
 #include "platform/Help.h"
 
 #include <QByteArray>
-#include <QTimer>
+#include <QSocketNotifier>
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 extern char** environ;
 
 namespace {
-
-// Often enough that a failure is reported before the operator wonders,
-// rarely enough to cost nothing while a viewer stays open.
-constexpr int kPollMilliseconds = 100;
 
 // Every byte but the unreserved ones (letters, digits, - . _ ~) and those in
 // keep, percent-encoded in upper-case hex.
@@ -58,16 +58,76 @@ std::optional<HelpTarget> ResolveHelpTarget(const HelpPlaces& places, unsigned t
     return std::nullopt;
 }
 
-DesktopHelpOpener::DesktopHelpOpener() : m_poll(new QTimer(this))
+namespace {
+
+// The SIGCHLD self-pipe, for kernels without pidfds: the handler writes a
+// byte, the event loop reads it and reaps. Installed once, on first need,
+// in front of whatever handler was there, which still runs.
+int g_childPipe[2] = {-1, -1};
+struct sigaction g_previousChildAction {};
+
+void OnChildSignal(int signo, siginfo_t* info, void* context)
 {
-    m_poll->setInterval(kPollMilliseconds);
-    QObject::connect(m_poll, &QTimer::timeout, this, [this] { Reap(); });
+    const int saved = errno;
+    if (g_childPipe[1] >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t written = write(g_childPipe[1], &byte, 1);
+    }
+    if (g_previousChildAction.sa_flags & SA_SIGINFO) {
+        if (g_previousChildAction.sa_sigaction)
+            g_previousChildAction.sa_sigaction(signo, info, context);
+    } else if (g_previousChildAction.sa_handler != SIG_DFL &&
+               g_previousChildAction.sa_handler != SIG_IGN) {
+        g_previousChildAction.sa_handler(signo);
+    }
+    errno = saved;
 }
 
-DesktopHelpOpener::~DesktopHelpOpener() = default;
+/// The read end of the SIGCHLD pipe, or -1 when it cannot be made.
+int ChildSignalPipe()
+{
+    static const bool installed = [] {
+        if (pipe2(g_childPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return false;
+        struct sigaction action {};
+        action.sa_sigaction = &OnChildSignal;
+        action.sa_flags = SA_SIGINFO | SA_RESTART | SA_NOCLDSTOP;
+        sigemptyset(&action.sa_mask);
+        return sigaction(SIGCHLD, &action, &g_previousChildAction) == 0;
+    }();
+    return installed ? g_childPipe[0] : -1;
+}
 
-bool DesktopHelpOpener::Start(const HelpTarget& target, unsigned topic,
-                              std::function<void(bool ok)> finished)
+int OpenPidfd(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+    static_cast<void>(pid);
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+} // namespace
+
+DesktopHelpOpener::DesktopHelpOpener(std::chrono::milliseconds launchWindow, QObject* parent)
+    : QObject(parent), m_launchWindow(launchWindow)
+{
+}
+
+DesktopHelpOpener::~DesktopHelpOpener()
+{
+    // Openers still running (a browser in the foreground) go on; only our
+    // watch on them ends.
+    for (auto& [pid, running] : m_running) {
+        delete running.notifier;
+        if (running.pidfd >= 0)
+            close(running.pidfd);
+    }
+}
+
+bool DesktopHelpOpener::Start(const HelpTarget& target, std::function<void()> failed)
 {
     std::string program = "xdg-open";
     std::string url = target.Url();
@@ -76,25 +136,40 @@ bool DesktopHelpOpener::Start(const HelpTarget& target, unsigned topic,
     // posix_spawnp searches PATH itself; a missing opener is ENOENT here.
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
         return false;
-    m_running.emplace(pid, Running{topic, std::move(finished)});
-    m_poll->start();
-    return true;
-}
-
-bool DesktopHelpOpener::IsRunning(unsigned topic) const
-{
-    for (const auto& [pid, running] : m_running) {
-        if (running.topic == topic)
-            return true;
+    Running running{-1, nullptr, std::chrono::steady_clock::now(), std::move(failed)};
+    // A pidfd turns readable when its process ends, a zombie's at once.
+    running.pidfd = OpenPidfd(pid);
+    if (running.pidfd >= 0) {
+        running.notifier = new QSocketNotifier(running.pidfd, QSocketNotifier::Read, this);
+        QObject::connect(running.notifier, &QSocketNotifier::activated, this, [this] { Reap(); });
+    } else if (m_childSignal == nullptr) {
+        const int pipe = ChildSignalPipe();
+        if (pipe >= 0) {
+            m_childSignal = new QSocketNotifier(pipe, QSocketNotifier::Read, this);
+            QObject::connect(m_childSignal, &QSocketNotifier::activated, this, [this, pipe] {
+                char bytes[64];
+                while (read(pipe, bytes, sizeof bytes) > 0) {
+                }
+                Reap();
+            });
+        }
     }
-    return false;
+    const bool byPidfd = running.pidfd >= 0;
+    m_running.emplace(pid, std::move(running));
+    if (!byPidfd && g_childPipe[1] >= 0) {
+        // The opener may have ended before the watch began: look once.
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t written = write(g_childPipe[1], &byte, 1);
+    }
+    return true;
 }
 
 void DesktopHelpOpener::Reap()
 {
     // Collected first and told afterwards: telling may show a message box,
     // whose own event loop runs this again.
-    std::vector<std::pair<std::function<void(bool)>, bool>> exited;
+    std::vector<std::function<void()>> failures;
+    const auto now = std::chrono::steady_clock::now();
     for (auto it = m_running.begin(); it != m_running.end();) {
         int status = 0;
         const pid_t done = waitpid(it->first, &status, WNOHANG);
@@ -102,15 +177,19 @@ void DesktopHelpOpener::Reap()
             ++it;
             continue;
         }
+        Running& running = it->second;
+        if (running.notifier) {
+            running.notifier->setEnabled(false);
+            running.notifier->deleteLater();
+        }
+        if (running.pidfd >= 0)
+            close(running.pidfd);
         // Gone without a status we can read counts as a failure.
         const bool ok = done == it->first && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        exited.emplace_back(std::move(it->second.finished), ok);
+        if (!ok && now - running.started <= m_launchWindow && running.failed)
+            failures.push_back(std::move(running.failed));
         it = m_running.erase(it);
     }
-    if (m_running.empty())
-        m_poll->stop();
-    for (auto& [finished, ok] : exited) {
-        if (finished)
-            finished(ok);
-    }
+    for (auto& failed : failures)
+        failed();
 }

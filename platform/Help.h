@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <chrono>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,7 +15,7 @@
 #include <string>
 #include <sys/types.h>
 
-class QTimer;
+class QSocketNotifier;
 
 /// A help file and the place in it: what the desktop's opener is handed.
 struct HelpTarget {
@@ -41,27 +43,40 @@ struct HelpPlaces {
 std::optional<HelpTarget> ResolveHelpTarget(const HelpPlaces& places, unsigned topic);
 
 /// The desktop's opener (xdg-open, found on PATH) run with the target's URL
-/// as its one argument: an argument list, never a shell. Its exit status is
-/// watched from the event loop, so the windows stay responsive while it
-/// runs, and one topic has at most one opener running at a time.
+/// as its one argument: an argument list, never a shell. Its exit is
+/// watched from the event loop without a timer (a pidfd, or where the
+/// kernel has none a SIGCHLD self-pipe, on a socket notifier), so the
+/// windows stay responsive while it runs and nothing wakes the program
+/// meanwhile.
 class DesktopHelpOpener : public QObject {
   public:
-    DesktopHelpOpener();
+    /// An opener that fails later than `launchWindow` after its start has
+    /// launched a viewer that ran in the foreground (xdg-open waits for
+    /// some browsers): its status is the viewer's, not the launch's.
+    explicit DesktopHelpOpener(std::chrono::milliseconds launchWindow = kLaunchWindow,
+                               QObject* parent = nullptr);
     ~DesktopHelpOpener() override;
 
-    /// False when the opener could not be started. Otherwise `finished`
-    /// runs once it has exited, with true for exit status 0.
-    bool Start(const HelpTarget& target, unsigned topic, std::function<void(bool ok)> finished);
-    /// An opener for this topic has been started and not yet exited.
-    bool IsRunning(unsigned topic) const;
+    static constexpr std::chrono::milliseconds kLaunchWindow{5000};
+
+    /// False when the opener could not be started. Otherwise `failed` runs
+    /// if it exits with a failure (a status other than 0, or a signal)
+    /// within the launch window; a later exit is not reported.
+    bool Start(const HelpTarget& target, std::function<void()> failed);
+    /// Openers started and not yet exited.
+    std::size_t RunningCount() const { return m_running.size(); }
 
   private:
+    struct Running {
+        int pidfd; ///< -1 where the SIGCHLD pipe watches instead
+        QSocketNotifier* notifier;
+        std::chrono::steady_clock::time_point started;
+        std::function<void()> failed;
+    };
+    /// Collects every opener that has exited and tells of the failures.
     void Reap();
 
-    struct Running {
-        unsigned topic;
-        std::function<void(bool)> finished;
-    };
+    std::chrono::milliseconds m_launchWindow;
     std::map<pid_t, Running> m_running;
-    QTimer* m_poll;
+    QSocketNotifier* m_childSignal = nullptr; ///< the SIGCHLD pipe, when in use
 };

@@ -9,7 +9,7 @@ void CMenu::AppendMenu(UINT flags, UINT id, const char* text)
     m_entries.push_back({flags, id, text ? std::string(text) : std::string()});
 }
 
-UINT CMenu::Track(QWidget* owner, int globalX, int globalY, bool minimized) const
+UINT CMenu::Track(QWidget* owner, int globalX, int globalY, bool minimized, bool managed) const
 {
     QMenu menu(owner);
     for (const Entry& entry : m_entries) {
@@ -22,7 +22,7 @@ UINT CMenu::Track(QWidget* owner, int globalX, int globalY, bool minimized) cons
         if (entry.id == SC_RESTORE)
             action->setEnabled(minimized);
         else if (entry.id == SC_MOVE || entry.id == SC_MINIMIZE)
-            action->setEnabled(!minimized);
+            action->setEnabled(managed && !minimized);
     }
     const QAction* chosen = menu.exec(QPoint(globalX, globalY));
     return chosen ? chosen->data().toUInt() : 0;

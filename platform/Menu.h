@@ -24,7 +24,9 @@ class CMenu {
     /// Shows the menu at a global position and returns the chosen command,
     /// or 0 when the menu was dismissed. `minimized` enables Restore and
     /// disables Move and Minimize, as a minimized window's menu does.
-    UINT Track(QWidget* owner, int globalX, int globalY, bool minimized) const;
+    /// Without a window manager (`managed` false) nothing can move or
+    /// iconify the window, so Move and Minimize are disabled too.
+    UINT Track(QWidget* owner, int globalX, int globalY, bool minimized, bool managed = true) const;
 
   private:
     std::vector<Entry> m_entries;

@@ -51,6 +51,14 @@ void RegisterDialogTemplate(UINT id, const DialogTemplate* dialogTemplate)
     TheRegistry().templates[id] = dialogTemplate;
 }
 
+std::vector<UINT> RegisteredDialogTemplates()
+{
+    std::vector<UINT> ids;
+    for (const auto& [id, dialogTemplate] : TheRegistry().templates)
+        ids.push_back(id);
+    return ids;
+}
+
 const DialogTemplate* FindDialogTemplate(UINT id)
 {
     const auto& templates = TheRegistry().templates;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 enum class ControlKind { Edit, RadioButton, PushButton, Static, GroupBox, Icon };
 
@@ -41,6 +42,8 @@ struct DialogTemplate {
 
 void RegisterDialogTemplate(UINT id, const DialogTemplate* dialogTemplate);
 const DialogTemplate* FindDialogTemplate(UINT id);
+/// The numbers of every registered template, in ascending order.
+std::vector<UINT> RegisteredDialogTemplates();
 
 void RegisterStringResource(UINT id, const char* text);
 /// The string's text, or an empty string when there is none.

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,15 @@
 namespace {
 CWinApp* g_app = nullptr;
 constexpr unsigned kHelpTopicBase = 0x20000;
+
+/// The window the operator works in: the innermost modal one, else the
+/// active one.
+QWidget* WindowInUse()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
 } // namespace
 
 CWinApp::CWinApp()
@@ -76,13 +86,24 @@ bool CWinApp::WinHelp(unsigned topic)
         return false;
     if (m_helpOpener)
         return m_helpOpener(*target, topic);
-    if (!m_desktopOpener)
-        m_desktopOpener = std::make_unique<DesktopHelpOpener>();
-    // F1 held down, or pressed again while the viewer starts, opens one.
-    if (m_desktopOpener->IsRunning(topic))
+    // A storm of presses is one request: each press within the gap of the
+    // one before it is taken as that one.
+    const auto now = std::chrono::steady_clock::now();
+    const QPointer<QWidget> asking = WindowInUse();
+    HelpRequest request{target->Url(), asking, now};
+    const bool repeated = asking && request.url == m_lastHelpRequest.url &&
+                          asking == m_lastHelpRequest.window &&
+                          now - m_lastHelpRequest.at < kHelpRepeatGap;
+    m_lastHelpRequest = std::move(request);
+    if (repeated)
         return true;
-    return m_desktopOpener->Start(*target, topic, [this](bool ok) {
-        if (!ok)
+    if (!m_desktopOpener)
+        m_desktopOpener = new DesktopHelpOpener(DesktopHelpOpener::kLaunchWindow, qApp);
+    const bool fromAWindow = asking != nullptr;
+    return m_desktopOpener->Start(*target, [this, asking, fromAWindow] {
+        // Only as the answer to the press: over the window it came from,
+        // while that window is still the one in use.
+        if (fromAWindow == (asking != nullptr) && asking.data() == WindowInUse())
             ReportHelpFailure();
     });
 }
@@ -217,7 +238,10 @@ int AfxWinMain(int argc, char** argv)
             "%s: the session bus does not answer; going on without it, so no screen reader "
             "can reach this run\n",
             g_programName);
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        // Unset, the bus library would autolaunch a private bus of its own
+        // (dbus-launch) on every run; an address that names no transport
+        // fails at once instead, and "disabled:" is the one that says so.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
     // The program takes no toolkit options, and the toolkit must not read
     // any either (some of its own name files to load).

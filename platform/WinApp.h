@@ -5,6 +5,9 @@
 #include "platform/CmdTarget.h"
 #include "platform/Help.h"
 
+#include <QPointer>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +15,7 @@
 #include <string_view>
 
 class CDialog;
+class QWidget;
 
 class CWinApp : public CCmdTarget {
   public:
@@ -44,8 +48,15 @@ class CWinApp : public CCmdTarget {
     void OnHelp();
     /// Opens help at a topic. False when it could not be opened; the
     /// operator is then told "Failed to launch help.". An opener that
-    /// starts but then fails is reported when it exits.
+    /// starts but then fails is reported when it exits, if that is soon
+    /// and the window that asked is still the one in use; otherwise the
+    /// message would come unasked, over whatever the operator does now.
+    /// A request for the same place from the same window within
+    /// kHelpRepeatGap of the one before is taken as that one (F1 held
+    /// down, or pressed again while the viewer starts); later, or from
+    /// another window, help is opened again.
     bool WinHelp(unsigned topic);
+    static constexpr std::chrono::milliseconds kHelpRepeatGap{1000};
 
     /// Opens a help target at a topic; returns false when it could not.
     using HelpOpener = std::function<bool(const HelpTarget& target, unsigned topic)>;
@@ -67,7 +78,13 @@ class CWinApp : public CCmdTarget {
     void ReportHelpFailure();
 
     HelpOpener m_helpOpener;
-    std::unique_ptr<DesktopHelpOpener> m_desktopOpener;
+    QPointer<DesktopHelpOpener> m_desktopOpener; ///< the toolkit's application owns it
+    struct HelpRequest {
+        std::string url;
+        QPointer<QWidget> window;
+        std::chrono::steady_clock::time_point at;
+    };
+    HelpRequest m_lastHelpRequest;
     std::filesystem::path m_manualRelative;
     std::filesystem::path m_manualAbsolute;
     HelpPlaces m_helpPlaces;

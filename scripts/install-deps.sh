@@ -21,10 +21,23 @@ if [ "$(id -u)" -ne 0 ]; then
   [ $need_locale -eq 1 ] && echo "  sed -i 's/^# *de_DE.UTF-8/de_DE.UTF-8/' /etc/locale.gen && locale-gen" >&2
   exit 1
 fi
+# apt's own message is kept; when another package manager holds its lock,
+# one more line says what to do about it.
+apt_get() {
+  local log status=0
+  log=$(mktemp)
+  apt-get "$@" 2>"$log" || status=$?
+  cat "$log" >&2
+  if [ $status -ne 0 ] && grep -q 'Could not get lock' "$log"; then
+    echo "install-deps: another program is installing packages (apt is locked); wait until it has finished, then run this again" >&2
+  fi
+  rm -f "$log"
+  return $status
+}
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get update -qq
+  DEBIAN_FRONTEND=noninteractive apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 if [ $need_locale -eq 1 ]; then
   grep -q '^de_DE.UTF-8' /etc/locale.gen 2>/dev/null \

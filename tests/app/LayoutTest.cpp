@@ -30,9 +30,13 @@ void ExpectTextFits(QWidget* w, const QString& where)
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (!label->pixmap().isNull())
             return;
+        // A framed label keeps its text half an x clear of the frame, as
+        // the toolkit indents it on the aligned side, on both sides.
+        const int clearance =
+            label->frameWidth() > 0 && label->indent() < 0 ? m.horizontalAdvance('x') / 2 : 0;
         for (const QString& line : label->text().split('\n'))
-            EXPECT_LE(m.horizontalAdvance(line), label->contentsRect().width())
-                << where.toStdString();
+            EXPECT_LE(m.horizontalAdvance(line) + 2 * clearance, label->contentsRect().width())
+                << where.toStdString() << ": \"" << line.toStdString() << "\"";
         EXPECT_LE(m.height() * static_cast<int>(label->text().count('\n') + 1),
                   label->contentsRect().height())
             << where.toStdString();
@@ -118,6 +122,19 @@ TEST(Layout, AboutWindow)
 {
     CAboutDlg about;
     RunModal(about, [&] { CheckLayout(about, IDD_ABOUT); });
+}
+
+TEST(Layout, EveryTemplatesTextsFitTheirBoxes)
+{
+    // Every window the program registers, a new one included, as its
+    // template builds it.
+    const std::vector<UINT> ids = RegisteredDialogTemplates();
+    ASSERT_FALSE(ids.empty());
+    for (const UINT id : ids) {
+        SCOPED_TRACE("template " + std::to_string(id));
+        CDialog dlg(id);
+        RunModal(dlg, [&] { CheckLayout(dlg, id); });
+    }
 }
 
 TEST(Layout, TheWindowsFollowTheDesktopsFontSize)

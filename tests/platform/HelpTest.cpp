@@ -7,8 +7,10 @@
 #include "support/HelpFixture.h"
 #include "support/ModalHelpers.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -194,6 +196,102 @@ TEST(DesktopOpener, AFailingOrMissingOpenerIsReported)
             EXPECT_EQ(catcher.messages[0].text, "Failed to launch help.");
         });
     }
+}
+
+/// The help opener that the application made, or null before the first F1.
+QObject* TheDesktopOpener()
+{
+    for (QObject* child : qApp->children()) {
+        if (dynamic_cast<DesktopHelpOpener*>(child))
+            return child;
+    }
+    return nullptr;
+}
+
+/// What of ours could wake the program while it waits: an active QTimer in
+/// the window or the opener, or any timer the opener has registered.
+std::vector<std::string> TimersOfOurs(QWidget* window)
+{
+    std::vector<std::string> found;
+    std::vector<QObject*> roots{window};
+    if (QObject* opener = TheDesktopOpener())
+        roots.push_back(opener);
+    for (QObject* root : roots) {
+        QList<QObject*> objects = root->findChildren<QObject*>();
+        objects.prepend(root);
+        for (QObject* object : objects) {
+            if (auto* timer = qobject_cast<QTimer*>(object); timer && timer->isActive())
+                found.push_back("an active QTimer in " +
+                                std::string(root->metaObject()->className()));
+            if (root != window &&
+                !QAbstractEventDispatcher::instance()->registeredTimers(object).isEmpty())
+                found.push_back("a timer registered by the opener");
+        }
+    }
+    return found;
+}
+
+TEST(DesktopOpener, F1AgainLaterOpensHelpAgainWhileTheViewerStillRunsAndNothingPolls)
+{
+    // The viewer in the foreground: the opener runs for as long as it is open.
+    const ScopedHelpInstall install;
+    const StandInOpener opener(0, 3);
+    FixtureDlg dlg;
+    RunModal(dlg, [&] {
+        QWidget* window = dlg.GetSafeHwnd();
+        EXPECT_EQ(TimersOfOurs(window), std::vector<std::string>{}) << "idle, before F1";
+        QTest::keyClick(Focused(), Qt::Key_F1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opener.Runs().size() == 1; }, 5000));
+        // Pressed again at once: the same request.
+        QTest::keyClick(Focused(), Qt::Key_F1);
+        EXPECT_EQ(TimersOfOurs(window), std::vector<std::string>{}) << "while the opener runs";
+        QTest::qWait(static_cast<int>(CWinApp::kHelpRepeatGap.count()) + 300);
+        EXPECT_EQ(opener.Runs().size(), 1u);
+        // Later, with the first still open: the operator wants the manual again.
+        QTest::keyClick(Focused(), Qt::Key_F1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opener.Runs().size() == 2; }, 5000));
+        auto* watcher = dynamic_cast<DesktopHelpOpener*>(TheDesktopOpener());
+        ASSERT_NE(watcher, nullptr);
+        // Both exits are seen without polling, and afterwards nothing is left running.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watcher->RunningCount() == 0; }, 10000));
+        EXPECT_EQ(TimersOfOurs(window), std::vector<std::string>{}) << "idle, after the openers";
+    });
+}
+
+TEST(DesktopOpener, AFailureIsToldOnlySoonAfterThePress)
+{
+    struct Case {
+        const char* name;
+        double seconds; // how long the opener runs before it fails
+        bool told;
+    };
+    const ScopedHelpInstall install;
+    const HelpTarget target{install.manual, "topic-1"};
+    for (const Case c : {Case{"at once", 0, true}, Case{"after the launch window", 0.8, false}}) {
+        SCOPED_TRACE(c.name);
+        const StandInOpener opener(3, c.seconds);
+        DesktopHelpOpener watcher(std::chrono::milliseconds(400));
+        int told = 0;
+        ASSERT_TRUE(watcher.Start(target, [&] { ++told; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.RunningCount() == 0; }, 5000));
+        EXPECT_EQ(told, c.told ? 1 : 0);
+    }
+}
+
+TEST(DesktopOpener, AFailureIsNotShownOverAWindowOpenedSince)
+{
+    const ScopedHelpInstall install;
+    const StandInOpener opener(3, 0.5);
+    FixtureDlg dlg;
+    RunModal(dlg, [&] {
+        MessageCatcher catcher;
+        QTest::keyClick(Focused(), Qt::Key_F1);
+        // The operator has moved on to another window when the opener fails.
+        FixtureDlg other;
+        RunModal(other, [&] { QTest::qWait(1500); });
+        QTest::qWait(200);
+        EXPECT_TRUE(catcher.messages.empty());
+    });
 }
 
 TEST(HelpStorm, TwentyPressesGiveOneMessageOrOneOpener)

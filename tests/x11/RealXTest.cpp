@@ -17,29 +17,39 @@
 #include "x11/XDriver.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -952,6 +962,95 @@ TEST(RealX, AltF4ClosesTheWindowWithTheKeyboard)
 }
 
 // ---------------------------------------------------------------------------
+// Where the windows open, and what their window menu offers.
+
+/// The frame's centre minus the reference's, the larger of the two axes,
+/// in pixels (doubled to stay whole).
+int CentreOffsetTwice(const xdriver::XDriver::Rect& frame, const xdriver::XDriver::Rect& around)
+{
+    const int dx = (2 * frame.x + frame.width) - (2 * around.x + around.width);
+    const int dy = (2 * frame.y + frame.height) - (2 * around.y + around.height);
+    return std::max(std::abs(dx), std::abs(dy));
+}
+
+/// The frame of a window once it has stopped moving: the window manager
+/// frames and places it a little after it is shown.
+xdriver::XDriver::Rect SettledFrame(Script& s, xdriver::Window window)
+{
+    xdriver::XDriver::Rect last = s.x.FrameOnRoot(window);
+    for (int stable = 0, i = 0; stable < 5 && i < 200; ++i) {
+        std::this_thread::sleep_for(20ms);
+        s.x.Sync();
+        const xdriver::XDriver::Rect now = s.x.FrameOnRoot(window);
+        stable = (now.x == last.x && now.y == last.y && now.width == last.width &&
+                  now.height == last.height)
+                     ? stable + 1
+                     : 0;
+        last = now;
+    }
+    return last;
+}
+
+TEST(RealX, TheFormsFrameIsCentredOnTheWorkAreaAndEachWindowsFrameOverTheForm)
+{
+    RunForm([](Script& s) {
+        ASSERT_TRUE(s.WaitForm());
+        const auto area = s.x.WorkArea();
+        const auto form = SettledFrame(s, s.FormWindow());
+        // Within a pixel: the halves of an odd size round.
+        EXPECT_LE(CentreOffsetTwice(form, area), 2)
+            << "form frame " << form.x << "," << form.y << " " << form.width << "x" << form.height
+            << " on " << area.width << "x" << area.height;
+        for (const Modal m : {Modal::Solution, Modal::About}) {
+            SCOPED_TRACE(TitleOf(m, s));
+            const auto up = Open(s, m);
+            ASSERT_TRUE(up);
+            const auto frame = SettledFrame(s, up->window);
+            EXPECT_LE(CentreOffsetTwice(frame, form), 2)
+                << "frame " << frame.x << "," << frame.y << " " << frame.width << "x"
+                << frame.height << " over the form's " << form.x << "," << form.y << " "
+                << form.width << "x" << form.height;
+            s.x.Key("Escape");
+            ASSERT_TRUE(s.WaitForm());
+            // Open reopens the form's worked case from scratch: clear it.
+            OnGui([&] {
+                for (const auto& control : s.form.GetControls()) {
+                    if (auto* box = qobject_cast<QLineEdit*>(control->GetSafeHwnd()))
+                        box->setText(QStringLiteral("0"));
+                }
+                s.form.GetDlgItem(IDC_SITE_LAT_DEG)->SetFocus();
+            });
+        }
+    });
+}
+
+TEST(RealX, TheWindowMenuOffersMoveAndMinimizeOnlyWhereTheyCanHappen)
+{
+    RunForm([](Script& s) {
+        ASSERT_TRUE(s.WaitForm());
+        s.RightClickBackground();
+        ASSERT_TRUE(s.WaitMenu(Popup::WindowMenu));
+        const auto enabled = OnGui([] {
+            std::map<std::string, bool> state;
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions()) {
+                    if (!a->isSeparator())
+                        state[a->text().toStdString()] = a->isEnabled();
+                }
+            }
+            return state;
+        });
+        s.x.Key("Escape");
+        EXPECT_TRUE(WaitUntil([] { return PopupNow() == Popup::None; }));
+        // Nothing but a window manager moves or iconifies a window.
+        EXPECT_EQ(enabled.at("&Move"), kManaged);
+        EXPECT_EQ(enabled.at("Mi&nimize"), kManaged);
+        EXPECT_FALSE(enabled.at("&Restore"));
+        EXPECT_TRUE(enabled.at("&Close\tAlt+F4"));
+    });
+}
+
+// ---------------------------------------------------------------------------
 // The program itself, as its own process.
 
 TEST(Program, ClosedFromOutsideOrWithAltF4ItEndsWithStatusZero)
@@ -996,6 +1095,63 @@ TEST(Program, ClosedFromOutsideOrWithAltF4ItEndsWithStatusZero)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
     }
+}
+
+TEST(Program, ASilentSessionBusIsPassedOverWithOneLineAndNoPrivateBus)
+{
+    // A bus that takes connections and never answers: a socket that
+    // listens and never accepts.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string socketPath = (dir.path() + QStringLiteral("/bus")).toStdString();
+    const int bus = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(bus, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size());
+    ASSERT_EQ(bind(bus, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(bus, 16), 0);
+    // A stand-in for the bus library's autolaunch helper, first on PATH.
+    const QString launched = dir.path() + QStringLiteral("/launched");
+    {
+        std::ofstream helper((dir.path() + QStringLiteral("/dbus-launch")).toStdString());
+        helper << "#!/bin/sh\necho \"$@\" >> '" << launched.toStdString() << "'\nexit 1\n";
+    }
+    fs::permissions((dir.path() + QStringLiteral("/dbus-launch")).toStdString(),
+                    fs::perms::owner_all);
+
+    xdriver::XDriver x;
+    ASSERT_TRUE(x.Ok());
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + QString::fromStdString(socketPath));
+    env.insert(QStringLiteral("PATH"), dir.path() + QLatin1Char(':') + env.value("PATH"));
+    process.setProcessEnvironment(env);
+    process.setProgram(QStringLiteral(OSTRAVEN_PROGRAM));
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    xdriver::Window window = 0;
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (!window && std::chrono::steady_clock::now() < end) {
+        window = x.FindWindowByTitle("Ostraven");
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_NE(window, 0u) << "the program showed no window";
+    if (window)
+        x.RequestClose(window);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    close(bus);
+    const QStringList lines = QString::fromLocal8Bit(process.readAllStandardError())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                  .filter(QStringLiteral("session bus"));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].contains(QLatin1String("does not answer")));
+    EXPECT_FALSE(QFile::exists(launched)) << "a private bus was autolaunched";
 }
 
 } // namespace

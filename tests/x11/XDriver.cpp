@@ -186,6 +186,55 @@ void XDriver::RequestClose(Window window)
     XSync(display, False);
 }
 
+XDriver::Rect XDriver::FrameOnRoot(Window window)
+{
+    Display* display = D(m_display);
+    const ::Window root = DefaultRootWindow(display);
+    ::Window outer = window;
+    for (;;) {
+        ::Window rootReturn = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, outer, &rootReturn, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        outer = parent;
+    }
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, outer, &attributes))
+        return {};
+    const int border = attributes.border_width;
+    return {attributes.x, attributes.y, attributes.width + 2 * border,
+            attributes.height + 2 * border};
+}
+
+XDriver::Rect XDriver::WorkArea()
+{
+    Display* display = D(m_display);
+    const ::Window root = DefaultRootWindow(display);
+    const Atom workArea = XInternAtom(display, "_NET_WORKAREA", True);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Rect area{0, 0, DisplayWidth(display, DefaultScreen(display)),
+              DisplayHeight(display, DefaultScreen(display))};
+    if (workArea != None &&
+        XGetWindowProperty(display, root, workArea, 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr && format == 32 && count >= 4) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        area = {static_cast<int>(values[0]), static_cast<int>(values[1]),
+                static_cast<int>(values[2]), static_cast<int>(values[3])};
+    }
+    if (data)
+        XFree(data);
+    return area;
+}
+
 Window XDriver::FindWindowByTitle(const std::string& title)
 {
     Display* display = D(m_display);

@@ -47,6 +47,15 @@ class XDriver {
     /// Asks a window to close as a window manager's close button does: a
     /// WM_DELETE_WINDOW message.
     void RequestClose(Window window);
+    struct Rect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    /// The window's outermost frame on the root window, as the server has
+    /// it: the window manager's frame around it where one runs, borders
+    /// included; the window itself without one.
+    Rect FrameOnRoot(Window window);
+    /// The root window's work area (_NET_WORKAREA), else the whole screen.
+    Rect WorkArea();
     /// The first top-level client window whose title is exactly this, or 0.
     Window FindWindowByTitle(const std::string& title);
 
