@@ -14,9 +14,9 @@ configure: deps
 build: configure
 	@cmake --build --preset release -j 2
 
-# Only the program and the manual that F1 opens, not the tests and benchmarks.
+# Only the programs and the manual that F1 opens, not the tests and benchmarks.
 run: configure
-	@cmake --build --preset release -j 2 --target ostraven ostraven_docs
+	@cmake --build --preset release -j 2 --target ostraven ostraven_docs ostraven-cli
 	@scripts/run.sh $(BUILD)/app/ostraven
 
 test: build

@@ -1,15 +1,20 @@
 #include "cli/Batch.h"
 
+#include "cli/CalibrationStatus.h"
+#include "cli/FdStreams.h"
 #include "cli/Report.h"
 #include "cli/Solve.h"
-#include "ui/Messages.h"
+#include "cli/StopSignals.h"
 #include "ui/NumberText.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
 
@@ -17,6 +22,10 @@ namespace {
 
 constexpr std::size_t kNoColumn = std::numeric_limits<std::size_t>::max();
 constexpr std::size_t kFlushBytes = std::size_t{64} << 10;
+
+// The columns that batch adds after the input's own, in this order. An input
+// that already has one of them (such as batch's own output) is refused: the
+// output would hold it twice.
 constexpr std::array<std::string_view, 5> kResultColumns = {"scale_factor", "offset", "constant",
                                                             "status", "message"};
 
@@ -36,13 +45,6 @@ std::string LineNumber(std::uint64_t line)
     return "line " + std::to_string(line);
 }
 
-// The results of one row, as they go into its last five columns.
-struct RowOutcome {
-    bool bSolved = false; ///< the row was read and result holds its calibration
-    AzimuthCalibrationResult result{};
-    std::string message;
-};
-
 class BatchRun {
   public:
     BatchRun(std::string_view inputName, std::ostream& out, std::ostream& err)
@@ -50,7 +52,7 @@ class BatchRun {
     {
     }
 
-    // Finds the six columns; false, with the reason reported, when the
+    // Finds the input columns; false, with the reason reported, when the
     // header cannot serve.
     bool TakeHeader(const CsvRecord& header)
     {
@@ -70,6 +72,12 @@ class BatchRun {
                                   std::string(kBatchColumnNames[c]) + " twice");
                 }
                 m_columns[c] = i;
+            }
+            for (const std::string_view result : kResultColumns) {
+                if (key == result) {
+                    return Refuse("the header already has the column " + std::string(result) +
+                                  ", which batch adds (is this a batch's output?)");
+                }
             }
         }
         std::string missing;
@@ -100,11 +108,8 @@ class BatchRun {
 
     void TakeRow(const CsvRecord& row)
     {
-        Evaluate(row, m_outcome);
-        const bool solved = m_outcome.bSolved;
-        const AzimuthCalibrationResult& result = m_outcome.result;
-        m_bAllUsable = m_bAllUsable && solved && IsUsableCalibration(result);
-
+        // The row's own columns, as many as the header has: those it lacks
+        // are empty, and those beyond go into the message.
         const std::size_t columns = m_headerNames.size();
         for (std::size_t i = 0; i < columns; ++i) {
             if (i < row.nFieldCount) {
@@ -112,33 +117,52 @@ class BatchRun {
             }
             m_text.push_back(',');
         }
-        if (solved && result.nStatus == AzCalOk) {
-            m_text += FormatIntText(result.nScaleFactor);
+
+        std::string_view status = "invalid";
+        m_message.clear();
+        AzimuthCalibrationResult result{};
+        if (ReadRow(row)) {
+            result = SolveAzimuthCalibration(m_input);
+            const CalibrationVerdict verdict = JudgeCalibration(result);
+            status = verdict.pszName;
+            m_message = verdict.strMessage;
+            m_bAllUsable = m_bAllUsable && verdict.IsUsable();
+        } else {
+            m_bAllUsable = false;
+        }
+
+        if (status != "invalid" && result.nStatus == AzCalOk) {
+            AppendInt(result.nScaleFactor);
             m_text.push_back(',');
             if (!result.bOffsetOutOfRange) {
-                m_text += FormatIntText(result.nOffset);
+                AppendInt(result.nOffset);
             }
             m_text.push_back(',');
-            m_text += FormatIntText(result.nConstant);
+            AppendInt(result.nConstant);
             m_text.push_back(',');
         } else {
             m_text.append(",,,");
         }
-        m_text.append(solved ? CalibrationStatusName(result) : "invalid");
+        m_text.append(status);
         m_text.push_back(',');
-        AppendCsvField(m_text, m_outcome.message);
+        AppendCsvField(m_text, m_message);
         m_text.append(m_lineEnd);
         if (m_text.size() >= kFlushBytes) {
             Flush();
         }
     }
 
+    // Writes out the rows made so far and pushes them on to the output.
     void Flush()
     {
-        m_out.write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
+        if (!m_text.empty() && m_out) {
+            m_out.write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
+        }
         m_text.clear();
+        m_out.flush();
     }
 
+    bool OutputFailed() const { return !m_out; }
     bool AllUsable() const { return m_bAllUsable; }
 
     bool Refuse(const std::string& reason)
@@ -148,81 +172,141 @@ class BatchRun {
     }
 
   private:
-    void Evaluate(const CsvRecord& row, RowOutcome& outcome)
+    void AppendInt(std::int32_t value)
     {
-        outcome.bSolved = false;
-        outcome.message.clear();
+        char digits[16];
+        const std::to_chars_result written =
+            std::to_chars(std::begin(digits), std::end(digits), value);
+        m_text.append(digits, written.ptr);
+    }
 
+    // Reads the row's case into m_input; false, with m_message saying why,
+    // when the row is invalid.
+    bool ReadRow(const CsvRecord& row)
+    {
         if (row.nProblem != CsvProblem::None) {
-            outcome.message = LineNumber(row.nLine) + ": " + DescribeCsvProblem(row.nProblem);
+            m_message = LineNumber(row.nLine) + ": " + DescribeCsvProblem(row.nProblem);
             if (row.nProblem != CsvProblem::RecordTooLong &&
                 row.nProblemField < m_headerNames.size()) {
-                outcome.message += ", in the column " + m_headerNames[row.nProblemField];
+                m_message += ", in the column " + m_headerNames[row.nProblemField];
             }
-            return;
+            AppendCutFields(row);
+            return false;
         }
         if (row.nFieldCount != m_headerNames.size()) {
-            outcome.message = LineNumber(row.nLine) + ": the row has " +
-                              std::to_string(row.nFieldCount) + " fields, the header " +
-                              std::to_string(m_headerNames.size());
-            return;
+            m_message = LineNumber(row.nLine) + ": the row has " + std::to_string(row.nFieldCount) +
+                        " fields, the header " + std::to_string(m_headerNames.size());
+            AppendCutFields(row);
+            return false;
         }
         CaseTexts texts;
         for (std::size_t c = 0; c < texts.size(); ++c) {
             texts[c] = row.Field(m_columns[c]);
         }
-        AzimuthCalibrationInput input{};
-        if (!ReadCase(texts, kBatchColumnNames, input, outcome.message)) {
+        return ReadCase(texts, kBatchColumnNames, m_input, m_message);
+    }
+
+    // The fields beyond the header's, which its columns cannot hold, quoted
+    // in the message as CSV, so that nothing of the row is lost.
+    void AppendCutFields(const CsvRecord& row)
+    {
+        if (row.nFieldCount <= m_headerNames.size()) {
             return;
         }
-        outcome.result = SolveAzimuthCalibration(input);
-        outcome.bSolved = true;
-        if (outcome.result.nStatus == AzCalSatellitesTooClose) {
-            outcome.message = kMsgSatellitesTooClose;
-        } else if (outcome.result.bOffsetOutOfRange) {
-            outcome.message = "the Azimuth Offset is out of range (ERROR)";
-        } else if (!IsUsableCalibration(outcome.result)) {
-            outcome.message = kMsgNegativeValues;
+        m_message += "; beyond the header: ";
+        for (std::size_t i = m_headerNames.size(); i < row.nFieldCount; ++i) {
+            if (i > m_headerNames.size()) {
+                m_message.push_back(',');
+            }
+            AppendCsvField(m_message, row.Field(i));
         }
     }
 
     std::string_view m_inputName;
     std::ostream& m_out;
     std::ostream& m_err;
-    std::array<std::size_t, 6> m_columns{};
+    std::array<std::size_t, kBatchColumnNames.size()> m_columns{};
     std::vector<std::string> m_headerNames;
     std::string_view m_lineEnd = "\n";
     std::string m_text;
-    RowOutcome m_outcome;
+    std::string m_message;
+    AzimuthCalibrationInput m_input{};
     bool m_bAllUsable = true;
 };
+
+// Status and device of an open descriptor, or false.
+bool StatOf(int fd, struct stat& status)
+{
+    return fd >= 0 && fstat(fd, &status) == 0;
+}
+
+int DescriptorOf(const std::streambuf* buffer)
+{
+    if (const auto* in = dynamic_cast<const FdInputBuffer*>(buffer)) {
+        return in->Fd();
+    }
+    if (const auto* out = dynamic_cast<const FdOutputBuffer*>(buffer)) {
+        return out->Fd();
+    }
+    return -1;
+}
+
+// As cat does: reading a file that is also the output, a regular file,
+// would read the results back in, without end when the output appends.
+bool IsAlsoTheOutput(int inFd, const std::ostream& out)
+{
+    struct stat input {};
+    struct stat output {};
+    return StatOf(inFd, input) && StatOf(DescriptorOf(out.rdbuf()), output) &&
+           S_ISREG(output.st_mode) && input.st_dev == output.st_dev &&
+           input.st_ino == output.st_ino;
+}
 
 } // namespace
 
 int RunBatch(std::istream& in, std::string_view inputName, std::ostream& out, std::ostream& err,
              const CsvLimits& limits)
 {
-    CsvReader reader(in, limits);
     BatchRun run(inputName, out, err);
+    // Whenever the input has nothing more at once, the rows made so far go
+    // out: one who types rows into a pipe sees each answer at once, while a
+    // file still streams in large blocks.
+    CsvReader reader(in, limits, [&run] { run.Flush(); });
     CsvRecord record;
     if (!reader.Next(record)) {
-        run.Refuse(reader.ReadFailed() ? "cannot be read" : "there is no header row");
+        if (StopSignal() != 0) {
+            return 128 + StopSignal();
+        }
+        if (reader.ReadFailed()) {
+            run.Refuse("cannot be read: " + DescribeReadFailure(in.rdbuf()));
+        } else {
+            run.Refuse("there is no header row");
+        }
         return kExitBadInput;
     }
     if (!run.TakeHeader(record)) {
         return kExitBadInput;
     }
-    while (reader.Next(record)) {
+    // A stop signal ends the run between rows; a failed write ends it at
+    // once, and the caller reports it.
+    while (!run.OutputFailed() && StopSignal() == 0 && reader.Next(record)) {
         run.TakeRow(record);
     }
     run.Flush();
-    out.flush();
-    if (reader.ReadFailed()) {
-        run.Refuse("reading failed part of the way through");
+    if (run.OutputFailed()) {
         return kExitBadInput;
     }
-    if (!out) {
-        ReportError(err, "the results could not be written");
+    if (StopSignal() != 0) {
+        return 128 + StopSignal();
+    }
+    if (reader.ReadFailed()) {
+        std::string reason =
+            "reading failed part of the way through: " + DescribeReadFailure(in.rdbuf());
+        if (reader.Unfinished()) {
+            reason += "; the record at " + LineNumber(reader.UnfinishedLine()) +
+                      " is unreadable and was left out";
+        }
+        run.Refuse(reason);
         return kExitBadInput;
     }
     return run.AllUsable() ? kExitOk : kExitNoCalibration;
@@ -232,22 +316,30 @@ int RunBatchFile(std::string_view path, std::istream& standardInput, std::ostrea
                  std::ostream& err)
 {
     if (path == "-") {
+        if (IsAlsoTheOutput(DescriptorOf(standardInput.rdbuf()), out)) {
+            ReportError(err, "standard input: is also the output; write the results to another "
+                             "file");
+            return kExitBadInput;
+        }
         return RunBatch(standardInput, "standard input", out, err);
     }
     const std::string name(path);
-    std::error_code ignored;
-    if (std::filesystem::is_directory(name, ignored)) {
+    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        ReportError(err, name + ": cannot be opened: " + std::strerror(errno));
+        return kExitBadInput;
+    }
+    struct stat status {};
+    int exit = kExitBadInput;
+    if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
         ReportError(err, name + ": is a directory");
-        return kExitBadInput;
+    } else if (IsAlsoTheOutput(fd, out)) {
+        ReportError(err, name + ": is also the output; write the results to another file");
+    } else {
+        FdInputBuffer buffer(fd);
+        std::istream file(&buffer);
+        exit = RunBatch(file, name, out, err);
     }
-    errno = 0;
-    std::ifstream file(name, std::ios::binary);
-    if (!file.is_open()) {
-        const int cause = errno;
-        ReportError(err,
-                    name + ": cannot be opened" +
-                        (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()));
-        return kExitBadInput;
-    }
-    return RunBatch(file, name, out, err);
+    close(fd);
+    return exit;
 }

@@ -4,11 +4,16 @@
 //
 // Input: a header row that names the columns site_lat, site_lon, sat1_lon,
 // sat1_count, sat2_lon and sat2_count in any order (blanks around a name
-// and its case do not matter); other columns are kept. Output: every input
+// and its case do not matter); other columns are kept, and a header that
+// already has one of the result columns is refused. Output: every input
 // column, then scale_factor, offset, constant, status and message. The
-// status is ok, offset_error, too_close or invalid; an invalid row's message
-// names the column, or the line, and the rule. The output's line ends are
-// those of the input's header row (CRLF or LF).
+// status is JudgeCalibration's (ok, too_close, offset_error,
+// negative_value) or invalid; an invalid row's message names the column, or
+// the line, and the rule. A malformed field comes back as it stood in the
+// input, and fields beyond the header's are quoted in the message. The
+// output's line ends are those of the input's header row (CRLF or LF).
+// Rows go out whenever the input has nothing more at once, and in 64 KiB
+// blocks otherwise.
 
 #include "cli/Csv.h"
 
@@ -19,12 +24,17 @@
 /// Reads the file from in (inputName names it in messages) and writes the
 /// results to out. Returns kExitBadInput, before any output, when the
 /// header is missing, malformed or lacks a column, or when nothing can be
-/// read; kExitBadInput too when reading or writing fails later on.
-/// Otherwise kExitOk when every row has a usable calibration, else
-/// kExitNoCalibration. Memory stays the same however many rows there are.
+/// read; kExitBadInput too when reading fails later on (a record that the
+/// input did not finish is left out, and reported), and at the first write
+/// that fails (which the caller reports). A stop signal ends the run after
+/// the row in hand, with 128 plus its number. Otherwise kExitOk when every
+/// row has a usable calibration, else kExitNoCalibration. Memory stays the
+/// same however many rows there are.
 int RunBatch(std::istream& in, std::string_view inputName, std::ostream& out, std::ostream& err,
              const CsvLimits& limits = {});
 
-/// RunBatch on the file at path, or on standardInput when path is "-".
+/// RunBatch on the file at path, or on standardInput when path is "-";
+/// refused, as cat refuses it, when the input is the very file that out
+/// writes (a regular file, known by its device and inode).
 int RunBatchFile(std::string_view path, std::istream& standardInput, std::ostream& out,
                  std::ostream& err);

@@ -1,9 +1,11 @@
 #include "cli/Cli.h"
 
 #include "cli/Batch.h"
+#include "cli/FdStreams.h"
 #include "cli/Look.h"
 #include "cli/Report.h"
 #include "cli/Solve.h"
+#include "cli/StopSignals.h"
 
 #include <CLI/CLI.hpp>
 
@@ -32,27 +34,78 @@ constexpr const char* kFooter =
     "  -1000 to 10000 metres above the WGS 84 ellipsoid\n"
     "Exit status:\n"
     "  0 every result usable; 1 no usable calibration (satellites too close, offset\n"
-    "  ERROR, a negative value, or a batch row that is not ok); 2 bad usage or input\n"
+    "  ERROR, a negative value, or a batch row that is not ok); 2 bad usage or input,\n"
+    "  or output that cannot be written; 130, 143, 129 batch stopped by SIGINT,\n"
+    "  SIGTERM, SIGHUP\n"
     "See ostraven-cli(1).";
 
-// CLI11's messages may run over lines; a complaint is always one.
-std::string OneLine(std::string text)
+// CLI11's messages may end in blanks; ReportError escapes any line break
+// that an argument brings into them.
+std::string TrimEnd(std::string text)
 {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
-        }
-    }
-    while (!text.empty() && text.back() == ' ') {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) {
         text.pop_back();
     }
     return text;
 }
 
-} // namespace
+// CLI11 takes an argument that starts with one - for a short option, so a
+// signed angle that is not a plain number (-inf, -x) would be reported as
+// an unknown option or, worse, as a later argument that is missing. After
+// the command's name every such argument but -h is the command's own: the
+// arguments go on as the command's options, then --, then its positional
+// arguments in their order. An option that takes a value keeps it, as
+// --name=value. Arguments that need none of this go on unchanged.
+std::vector<std::string> SortArguments(const CLI::App& app, const std::vector<std::string>& args)
+{
+    std::size_t i = 0;
+    while (i < args.size() && args[i].starts_with('-') && args[i] != "--") {
+        ++i;
+    }
+    if (i == args.size()) {
+        return args;
+    }
+    const std::vector<const CLI::App*> named = app.get_subcommands(
+        [&name = args[i]](const CLI::App* command) { return command->check_name(name); });
+    if (named.empty()) {
+        return args;
+    }
+    const CLI::App& command = *named.front();
+    std::vector<std::string> front(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    std::vector<std::string> positional;
+    bool needed = false;
+    for (++i; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            positional.insert(positional.end(), args.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                              args.end());
+            break;
+        }
+        if (arg == "-h" || (arg.starts_with("--") && arg.size() > 2)) {
+            const CLI::Option* option = command.get_option_no_throw(arg);
+            if (option != nullptr && option->get_items_expected_min() > 0 &&
+                arg.find('=') == std::string::npos && i + 1 < args.size()) {
+                front.push_back(arg + "=" + args[++i]);
+            } else {
+                front.push_back(arg);
+            }
+        } else {
+            needed = needed || (arg.size() > 1 && arg[0] == '-');
+            positional.push_back(arg);
+        }
+    }
+    if (!needed) {
+        return args;
+    }
+    if (!positional.empty()) {
+        front.emplace_back("--");
+        front.insert(front.end(), positional.begin(), positional.end());
+    }
+    return front;
+}
 
-int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err)
+int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               std::ostream& err)
 {
     CLI::App app(kDescription, std::string(kProgramName));
     app.set_version_flag("--version", std::string(kProgramName) + " " + OSTRAVEN_VERSION,
@@ -110,7 +163,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
 
     try {
-        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        const std::vector<std::string> sorted = SortArguments(app, args);
+        std::vector<std::string> reversed(sorted.rbegin(), sorted.rend());
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
@@ -122,7 +176,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         out << version.what() << '\n';
         return kExitOk;
     } catch (const CLI::ParseError& error) {
-        ReportError(err, OneLine(error.what()) + " (see " + std::string(kProgramName) + " --help)");
+        ReportError(err, TrimEnd(error.what()) + " (see " + std::string(kProgramName) + " --help)");
         return kExitBadInput;
     }
 
@@ -140,4 +194,23 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         height = lookHeight;
     }
     return RunLook(lookLat, lookLon, lookSats, height, lookJson, out, err);
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err)
+{
+    int status = RunCommand(args, in, out, err);
+    // Every command's output is checked here, once it is all flushed: a
+    // full disk, a closed pipe or a read-only descriptor is a failure.
+    out.flush();
+    if (!out) {
+        ReportError(err, "the output could not be written: " + DescribeWriteFailure(out.rdbuf()));
+        status = kExitBadInput;
+    }
+    if (const int signal = StopSignal(); signal != 0) {
+        status = 128 + signal;
+    }
+    return status;
 }

@@ -1,5 +1,7 @@
 #include "cli/Csv.h"
 
+#include "cli/StopSignals.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -54,7 +56,8 @@ void Flag(CsvRecord& record, CsvProblem problem)
 
 } // namespace
 
-CsvReader::CsvReader(std::istream& in, CsvLimits limits) : m_in(in), m_limits(limits)
+CsvReader::CsvReader(std::istream& in, CsvLimits limits, std::function<void()> onStall)
+    : m_in(in), m_limits(limits), m_onStall(std::move(onStall))
 {
     m_limits.nChunkBytes = std::max<std::size_t>(m_limits.nChunkBytes, 1);
     m_limits.nMaxFields = std::max<std::size_t>(m_limits.nMaxFields, 1);
@@ -67,11 +70,26 @@ bool CsvReader::Fill()
     if (m_bEnd) {
         return false;
     }
-    const std::size_t had = m_buffer.size();
-    m_buffer.resize(had + m_limits.nChunkBytes);
-    m_in.read(m_buffer.data() + had, static_cast<std::streamsize>(m_limits.nChunkBytes));
-    const auto got = static_cast<std::size_t>(std::max<std::streamsize>(m_in.gcount(), 0));
-    m_buffer.resize(had + got);
+    // Only what the stream has at once, so that a pipe's row is read when it
+    // comes rather than when a whole chunk has come.
+    std::streambuf* const source = m_in.rdbuf();
+    std::streamsize ready = source != nullptr && m_in.good() ? source->in_avail() : -1;
+    if (ready == 0) {
+        if (m_onStall) {
+            m_onStall();
+        }
+        m_in.peek(); // waits for a byte, the end, or a failure
+        ready = m_in.good() ? source->in_avail() : -1;
+    }
+    std::size_t got = 0;
+    if (ready > 0) {
+        const std::size_t had = m_buffer.size();
+        const std::size_t want = std::min(static_cast<std::size_t>(ready), m_limits.nChunkBytes);
+        m_buffer.resize(had + want);
+        got = static_cast<std::size_t>(std::max<std::streamsize>(
+            m_in.readsome(m_buffer.data() + had, static_cast<std::streamsize>(want)), 0));
+        m_buffer.resize(had + got);
+    }
     if (m_in.bad()) {
         m_bReadFailed = true;
         m_bEnd = true;
@@ -79,6 +97,12 @@ bool CsvReader::Fill()
         m_bEnd = true;
     }
     return got > 0;
+}
+
+// The input ended early: a read failed, or a stop signal ended it.
+bool CsvReader::InputCut() const
+{
+    return m_bEnd && (m_bReadFailed || StopSignal() != 0);
 }
 
 // One past the last index that the scan may look at now, reading more of
@@ -104,6 +128,19 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
     bool inQuotes = false;
     bool quoted = false;   // this field has had a quoted part
     bool unquoted = false; // this field has had text outside quotes
+    bool malformed = false;
+    std::size_t fieldStart = pos;
+    // A malformed field is given back as it stood, from its first byte to
+    // where it ends, quotes and all.
+    const auto flag = [&](CsvProblem problem) {
+        Flag(record, problem);
+        malformed = true;
+    };
+    const auto endField = [&](std::size_t end) {
+        if (malformed) {
+            field->assign(m_buffer, fieldStart, end - fieldStart);
+        }
+    };
 
     for (;;) {
         const std::size_t end = Extent(pos);
@@ -111,6 +148,10 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             if (!m_bLineMode && pos >= m_windowEnd) {
                 return Scan::TooLong;
             }
+            if (inQuotes) {
+                malformed = true;
+            }
+            endField(pos);
             return inQuotes ? Scan::Unterminated : Scan::EndOfInput;
         }
 
@@ -146,7 +187,7 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
         if (stop > pos) {
             field->append(m_buffer, pos, stop - pos);
             if (quoted) {
-                Flag(record, CsvProblem::TextAfterClosingQuote);
+                flag(CsvProblem::TextAfterClosingQuote);
             }
             unquoted = true;
             pos = stop;
@@ -157,6 +198,7 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
 
         switch (m_buffer[stop]) {
         case ',':
+            endField(stop);
             pos = stop + 1;
             if (!StartField(record, m_limits.nMaxFields)) {
                 return Scan::TooLong;
@@ -164,8 +206,11 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             field = &record.fields[record.nFieldCount - 1];
             quoted = false;
             unquoted = false;
+            malformed = false;
+            fieldStart = pos;
             break;
         case '\n':
+            endField(stop);
             pos = stop + 1;
             ++m_nLine;
             return Scan::Complete;
@@ -173,18 +218,20 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             const std::size_t next = stop + 1;
             const std::size_t after = Extent(next);
             if (next < after && m_buffer[next] == '\n') {
+                endField(stop);
                 pos = next + 1;
                 ++m_nLine;
                 record.bCrlf = true;
                 return Scan::Complete;
             }
             if (next >= after && !m_bLineMode && next < m_windowEnd) {
+                endField(stop);
                 pos = next; // a CR that ends the input ends its record
                 return Scan::EndOfInput;
             }
             field->push_back('\r');
             if (quoted) {
-                Flag(record, CsvProblem::TextAfterClosingQuote);
+                flag(CsvProblem::TextAfterClosingQuote);
             }
             unquoted = true;
             pos = next;
@@ -199,8 +246,7 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             }
             // Only a field's first character opens quotes; elsewhere a quote
             // is data, as lenient readers take it.
-            Flag(record,
-                 quoted ? CsvProblem::TextAfterClosingQuote : CsvProblem::QuoteInUnquotedField);
+            flag(quoted ? CsvProblem::TextAfterClosingQuote : CsvProblem::QuoteInUnquotedField);
             field->push_back('"');
             unquoted = true;
             break;
@@ -227,7 +273,7 @@ void CsvReader::DiscardRestOfLine()
     }
 }
 
-void CsvReader::ReadLine(CsvRecord& record, std::size_t lineStart)
+bool CsvReader::ReadLine(CsvRecord& record, std::size_t lineStart)
 {
     const std::uint64_t line = record.nLine;
     const std::size_t maxBytes = m_limits.nMaxRecordBytes;
@@ -249,6 +295,11 @@ void CsvReader::ReadLine(CsvRecord& record, std::size_t lineStart)
         }
     }
 
+    if (newline == kNone && InputCut()) {
+        m_bUnfinished = true;
+        m_nUnfinishedLine = line;
+        return false;
+    }
     std::size_t contentEnd = kNone;
     std::size_t next = kNone;
     if (newline != kNone) {
@@ -290,6 +341,7 @@ void CsvReader::ReadLine(CsvRecord& record, std::size_t lineStart)
     }
     record.nLine = line;
     m_nLine = line + 1;
+    return true;
 }
 
 bool CsvReader::Next(CsvRecord& record)
@@ -332,14 +384,20 @@ bool CsvReader::Next(CsvRecord& record)
     const std::size_t recordStart = pos;
     record.nLine = m_nLine;
     if (m_nOffset + recordStart < m_nLinesUntil) {
-        ReadLine(record, recordStart);
-        return true;
+        return ReadLine(record, recordStart);
     }
 
     m_windowEnd = recordStart + m_limits.nMaxRecordBytes + 1;
     const Scan scan = ScanFields(record, pos);
     const std::uint64_t windowEnd = m_nOffset + m_windowEnd;
     m_windowEnd = kNone;
+    if ((scan == Scan::EndOfInput || scan == Scan::Unterminated) && InputCut()) {
+        // The input stopped inside this record: what came of it is no row.
+        m_bUnfinished = true;
+        m_nUnfinishedLine = record.nLine;
+        m_pos = m_buffer.size();
+        return false;
+    }
     switch (scan) {
     case Scan::Complete:
     case Scan::EndOfInput: {
@@ -350,16 +408,16 @@ bool CsvReader::Next(CsvRecord& record)
             break;
         }
         m_nLinesUntil = m_nOffset + pos;
-        ReadLine(record, recordStart);
-        break;
+        return ReadLine(record, recordStart);
     }
     case Scan::Unterminated:
         m_nLinesUntil = m_nOffset + m_buffer.size();
-        ReadLine(record, recordStart);
-        break;
+        return ReadLine(record, recordStart);
     case Scan::TooLong:
         m_nLinesUntil = windowEnd;
-        ReadLine(record, recordStart);
+        if (!ReadLine(record, recordStart)) {
+            return false;
+        }
         record.nProblem = CsvProblem::RecordTooLong;
         break;
     }

@@ -17,9 +17,19 @@
 //   beyond the size limit, or any other problem), its first line is
 //   returned as the bad record and each later line it covered is read as a
 //   record of its own.
+// - A malformed field holds its text exactly as it stood in the input,
+//   quotes and all, so that writing it out again loses nothing.
+// - A record that the input did not finish, because a read failed or a
+//   stop signal (StopSignal) ended the input, is never returned.
+//
+// The reader takes from the stream only what it has at once (in_avail), so
+// that a row typed into a pipe is read when it arrives. Before a read that
+// may wait, it calls the stall hook, so that a writer can flush what it
+// has.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -55,7 +65,7 @@ struct CsvLimits {
 
 class CsvReader {
   public:
-    explicit CsvReader(std::istream& in, CsvLimits limits = {});
+    explicit CsvReader(std::istream& in, CsvLimits limits = {}, std::function<void()> onStall = {});
 
     /// Reads the next record into record. Returns false at the end of the
     /// input, and when reading fails (ReadFailed tells which).
@@ -64,17 +74,25 @@ class CsvReader {
     /// True once the stream has reported an error rather than its end.
     bool ReadFailed() const { return m_bReadFailed; }
 
+    /// True when the input ended inside a record, by a failed read or a
+    /// stop signal; that record was not returned. UnfinishedLine() is the
+    /// line where it starts.
+    bool Unfinished() const { return m_bUnfinished; }
+    std::uint64_t UnfinishedLine() const { return m_nUnfinishedLine; }
+
   private:
     enum class Scan { Complete, EndOfInput, Unterminated, TooLong };
 
     bool Fill();
     std::size_t Extent(std::size_t pos);
     Scan ScanFields(CsvRecord& record, std::size_t& pos);
-    void ReadLine(CsvRecord& record, std::size_t lineStart);
+    bool ReadLine(CsvRecord& record, std::size_t lineStart);
+    bool InputCut() const;
     void DiscardRestOfLine();
 
     std::istream& m_in;
     CsvLimits m_limits;
+    std::function<void()> m_onStall;
     std::string m_buffer; ///< bytes read from the stream; m_pos onward not yet used
     std::size_t m_pos = 0;
     std::uint64_t m_nOffset = 0;     ///< offset in the stream of m_buffer[0]
@@ -85,6 +103,8 @@ class CsvReader {
     bool m_bAtStart = true;
     bool m_bEnd = false;
     bool m_bReadFailed = false;
+    bool m_bUnfinished = false;
+    std::uint64_t m_nUnfinishedLine = 0;
 };
 
 /// Appends field to out as one CSV field, in quotes (its quotes doubled)

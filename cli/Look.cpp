@@ -82,8 +82,15 @@ int RunLook(std::string_view siteLat, std::string_view siteLon,
         if (azimuth == "360.00") {
             azimuth = "0.00"; // just short of north, rounded to it
         }
-        rows.push_back({dSatLon, azimuth, FormatFixed(look.dElevationDeg, 2),
-                        FormatFixed(look.dRangeKm, 1), look.dElevationDeg < 0.0});
+        // The shown figure decides: an elevation that rounds to zero is
+        // "0.00", on the horizon, never "-0.00" below it.
+        std::string elevation = FormatFixed(look.dElevationDeg, 2);
+        if (elevation == "-0.00") {
+            elevation = "0.00";
+        }
+        const bool below = elevation.starts_with('-');
+        rows.push_back(
+            {dSatLon, azimuth, std::move(elevation), FormatFixed(look.dRangeKm, 1), below});
     }
 
     if (json) {

@@ -1,9 +1,9 @@
 #include "cli/Solve.h"
 
 #include "cli/Arguments.h"
+#include "cli/CalibrationStatus.h"
 #include "cli/JsonText.h"
 #include "cli/Report.h"
-#include "ui/Messages.h"
 #include "ui/NumberText.h"
 
 #include <nlohmann/json.hpp>
@@ -19,20 +19,6 @@ bool ReadCase(const CaseTexts& texts, const CaseTexts& names, AzimuthCalibration
            ReadCount(texts[5], names[5], input.nSat2AzCount, error);
 }
 
-const char* CalibrationStatusName(const AzimuthCalibrationResult& result)
-{
-    if (result.nStatus == AzCalSatellitesTooClose) {
-        return "too_close";
-    }
-    return result.bOffsetOutOfRange ? "offset_error" : "ok";
-}
-
-bool IsUsableCalibration(const AzimuthCalibrationResult& result)
-{
-    return result.nStatus == AzCalOk && !result.bOffsetOutOfRange && result.nScaleFactor >= 0 &&
-           result.nConstant >= 0;
-}
-
 int RunSolve(const CaseTexts& texts, bool json, std::ostream& out, std::ostream& err)
 {
     AzimuthCalibrationInput input{};
@@ -42,7 +28,8 @@ int RunSolve(const CaseTexts& texts, bool json, std::ostream& out, std::ostream&
         return kExitBadInput;
     }
     const AzimuthCalibrationResult result = SolveAzimuthCalibration(input);
-    const bool tooClose = result.nStatus == AzCalSatellitesTooClose;
+    const CalibrationVerdict verdict = JudgeCalibration(result);
+    const bool tooClose = verdict.nStatus == CalibrationStatus::TooClose;
 
     if (json) {
         nlohmann::ordered_json object;
@@ -56,7 +43,7 @@ int RunSolve(const CaseTexts& texts, bool json, std::ostream& out, std::ostream&
             }
             object["constant"] = result.nConstant;
         }
-        object["status"] = CalibrationStatusName(result);
+        object["status"] = verdict.pszName;
         out << DumpJsonLine(object) << '\n';
     } else if (!tooClose) {
         // The Solution window's labels and order; the values without its
@@ -73,10 +60,8 @@ int RunSolve(const CaseTexts& texts, bool json, std::ostream& out, std::ostream&
         out << "Azimuth Constant: " << FormatIntText(result.nConstant) << '\n';
     }
 
-    if (tooClose) {
-        ReportError(err, kMsgSatellitesTooClose);
-    } else if (result.nScaleFactor < 0 || result.nConstant < 0) {
-        ReportError(err, kMsgNegativeValues);
+    if (!verdict.IsUsable() && verdict.nStatus != CalibrationStatus::OffsetError) {
+        ReportError(err, verdict.strMessage);
     }
-    return IsUsableCalibration(result) ? kExitOk : kExitNoCalibration;
+    return verdict.IsUsable() ? kExitOk : kExitNoCalibration;
 }

@@ -26,18 +26,11 @@ inline constexpr CaseTexts kBatchColumnNames = {"site_lat",   "site_lon", "sat1_
 bool ReadCase(const CaseTexts& texts, const CaseTexts& names, AzimuthCalibrationInput& input,
               std::string& error);
 
-/// "ok", "offset_error" or "too_close".
-const char* CalibrationStatusName(const AzimuthCalibrationResult& result);
-
-/// True when the controller can take all three values: the satellites were
-/// far enough apart, the offset is in range and neither the scale factor nor
-/// the constant is negative (which marks a calculation error).
-bool IsUsableCalibration(const AzimuthCalibrationResult& result);
-
 /// The solve command: reads the case, calculates, and writes the three
 /// results to out, as lines ("Azimuth Scale Factor: 3452") or, with json, as
-/// one JSON object. Returns kExitOk; kExitNoCalibration, with a line on err
-/// saying why unless the results themselves show it (an offset out of range
-/// is written as ERROR); or kExitBadInput with the refused argument's line
-/// on err.
+/// one JSON object whose status is JudgeCalibration's. Returns kExitOk;
+/// kExitNoCalibration, with JudgeCalibration's message on err unless the
+/// results alone say it all (an offset out of range, and nothing else, is
+/// written as ERROR); or kExitBadInput with the refused argument's line on
+/// err.
 int RunSolve(const CaseTexts& texts, bool json, std::ostream& out, std::ostream& err);

@@ -2,6 +2,10 @@
 // line, with no display.
 
 #include "cli/Cli.h"
+#include "cli/FdStreams.h"
+#include "cli/StopSignals.h"
+
+#include <unistd.h>
 
 #include <iostream>
 #include <string>
@@ -9,12 +13,14 @@
 
 int main(int argc, char** argv)
 {
-    // The C++ streams on their own buffers: a batch of a million rows reads
-    // and writes in large blocks, and a failed read of standard input shows
-    // as an error rather than as its end.
-    std::ios::sync_with_stdio(false);
+    // Standard input and output straight over their descriptors: a batch
+    // reads what a pipe holds as it comes, and a failed read or write is
+    // known with the system's reason (FdStreams.h).
+    FdInputBuffer inBuffer(STDIN_FILENO);
+    FdOutputBuffer outBuffer(STDOUT_FILENO);
+    std::istream in(&inBuffer);
+    std::ostream out(&outBuffer);
+    CatchStopSignals();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const int status = RunCli(args, std::cin, std::cout, std::cerr);
-    std::cout.flush();
-    return status;
+    return RunCli(args, in, out, std::cerr);
 }

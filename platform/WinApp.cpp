@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -123,6 +125,25 @@ bool IsSet(const char* name)
 }
 
 const char* g_programName = "ostraven";
+
+// The program's name as its messages show it: a control character of the
+// path (a line break in a directory's name) is written as \xHH, so that
+// each message stays one line.
+std::string EscapedProgramName(std::string_view argv0)
+{
+    std::string name;
+    for (const char c : argv0) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(byte));
+            name.append(escape);
+        } else {
+            name.push_back(c);
+        }
+    }
+    return name;
+}
 QtMessageHandler g_previousHandler = nullptr;
 bool g_pluginMissing = false;
 bool g_waylandPluginMissing = false;
@@ -180,7 +201,8 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
 int AfxWinMain(int argc, char** argv)
 {
     const std::string_view argv0 = argc > 0 && argv[0] ? argv[0] : "ostraven";
-    g_programName = argv0.data();
+    static const std::string programName = EscapedProgramName(argv0);
+    g_programName = programName.c_str();
     if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
         std::fprintf(
             stderr,

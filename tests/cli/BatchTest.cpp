@@ -52,13 +52,16 @@ TEST(BatchTest, AccountsForEveryRowOfAMixedFile)
         "stray,34000,40,-90,-100,\"1\"\"00\",-120,quote in a count,,,,invalid,"
         "\"line 10: a quote inside a field that does not start with one, in the column "
         "sat1_count\"\n"
+        // Both faults: the negative value decides the status, and the
+        // message names the two.
         "negative,34000,40,-90,-101,30000,-101.00005,calculation error,714050495,,-203759776,"
-        "offset_error,the Azimuth Offset is out of range (ERROR)\n"
+        "negative_value,\"Negative values signify calculation errors. Also, the Azimuth Offset "
+        "is out of range (ERROR).\"\n"
         "count,39,40,-90,-100,100,-120,low count,,,,invalid,"
         "sat2_count: Please enter an integer between 40 and 65000.\n"
-        // The open quote's row keeps what its own line holds, and the
-        // row after it is read as a row of its own.
-        "open,\"34000,40,-90,-100,100,-120,never closed\",,,,,,,,,,invalid,"
+        // The open quote's row keeps what its own line holds, as it stood,
+        // and the row after it is read as a row of its own.
+        "open,\"\"\"34000,40,-90,-100,100,-120,never closed\",,,,,,,,,,invalid,"
         "\"line 13: a quoted field that is not closed properly, in the column sat2_count\"\n"
         "last,5000,40,-90,-100,100,-120,final,2205,63160,12631,ok,\n";
 
@@ -133,6 +136,44 @@ TEST(BatchTest, RefusesABadHeaderBeforeAnyOutput)
     }
 }
 
+// What the header's columns cannot hold, and what was malformed, still
+// comes back: extra fields quoted in the message, a bad field as it stood.
+TEST(BatchTest, ABadRowLosesNothingOfItsText)
+{
+    const CliRun run =
+        RunCliOn({"batch"}, "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count\n"
+                            "40,-90,-101,30000,-72,34000,x,\"y,z\"\n"
+                            "40,-90,-101,\"30\"000,-72,34000\n");
+    EXPECT_EQ(run.status, kExitNoCalibration);
+    EXPECT_EQ(run.out,
+              std::string("site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count") +
+                  kHeaderOut +
+                  "\n40,-90,-101,30000,-72,34000,,,,invalid,\"line 2: the row has 8 fields, the "
+                  "header 6; beyond the header: x,\"\"y,z\"\"\"\n"
+                  "40,-90,-101,\"\"\"30\"\"000\",-72,34000,,,,invalid,\"line 3: text after the "
+                  "closing quote of a field, in the column sat1_count\"\n");
+}
+
+// batch's own output, or any file that has a result column already, would
+// come out with the column twice.
+TEST(BatchTest, RefusesAnInputThatHasTheResultColumns)
+{
+    const CliRun first =
+        RunCliOn({"batch"}, "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count\n"
+                            "40,-90,-101,30000,-72,34000\n");
+    ASSERT_EQ(first.status, kExitOk);
+    for (const std::string& input :
+         {first.out, std::string("site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,"
+                                 " Status \n")}) {
+        const CliRun again = RunCliOn({"batch"}, input);
+        EXPECT_EQ(again.status, kExitBadInput);
+        EXPECT_EQ(again.out, "");
+        EXPECT_TRUE(again.err.starts_with("ostraven-cli: standard input: the header already has "
+                                          "the column s"))
+            << again.err;
+    }
+}
+
 class BatchFileTest : public ::testing::Test {
   protected:
     void SetUp() override
@@ -167,6 +208,11 @@ TEST_F(BatchFileTest, AFileThatCannotBeReadIsAnErrorBeforeAnyOutput)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
               "ostraven-cli: " + missing + ": cannot be opened: No such file or directory\n");
+
+    // A name with a line break still makes one line.
+    run = RunCliOn({"batch", (m_dir / "two\nlines.csv").string()});
+    EXPECT_EQ(run.err, "ostraven-cli: " + m_dir.string() +
+                           "/two\\nlines.csv: cannot be opened: No such file or directory\n");
 
     run = RunCliOn({"batch", m_dir.string()});
     EXPECT_EQ(run.status, kExitBadInput);

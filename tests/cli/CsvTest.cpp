@@ -113,25 +113,25 @@ const CsvCase kCases[] = {
      {Bad(1, {"1\"00", "x"}, CsvProblem::QuoteInUnquotedField, 0), Good(2, {"next", "q"})}},
     {"MalformedRecordOverTwoLinesIsSplit",
      "a,\"b\nc\"d,e\nf,g\n",
-     {Bad(1, {"a", "b"}, CsvProblem::UnterminatedQuote, 1),
+     {Bad(1, {"a", "\"b"}, CsvProblem::UnterminatedQuote, 1),
       Bad(2, {"c\"d", "e"}, CsvProblem::QuoteInUnquotedField, 0), Good(3, {"f", "g"})}},
     {"TextAfterClosingQuote",
      "x,\"a\"b,c\n",
-     {Bad(1, {"x", "ab", "c"}, CsvProblem::TextAfterClosingQuote, 1)}},
+     {Bad(1, {"x", "\"a\"b", "c"}, CsvProblem::TextAfterClosingQuote, 1)}},
     {"UnterminatedQuoteKeepsLaterRows",
      "a,\"b\nc,d\ne,f\n",
-     {Bad(1, {"a", "b"}, CsvProblem::UnterminatedQuote, 1), Good(2, {"c", "d"}),
+     {Bad(1, {"a", "\"b"}, CsvProblem::UnterminatedQuote, 1), Good(2, {"c", "d"}),
       Good(3, {"e", "f"})}},
     {"UnterminatedQuoteWithCrlf",
      "x,\"y\r\nz,w\r\n",
-     {Bad(1, {"x", "y"}, CsvProblem::UnterminatedQuote, 1, true), Good(2, {"z", "w"}, true)}},
+     {Bad(1, {"x", "\"y"}, CsvProblem::UnterminatedQuote, 1, true), Good(2, {"z", "w"}, true)}},
     {"UnterminatedOnTheLastLine",
      "a,b\nc,\"d",
-     {Good(1, {"a", "b"}), Bad(2, {"c", "d"}, CsvProblem::UnterminatedQuote, 1)}},
+     {Good(1, {"a", "b"}), Bad(2, {"c", "\"d"}, CsvProblem::UnterminatedQuote, 1)}},
     // The later rows' quotes pair up again once the bad line is set aside.
     {"UnterminatedBeforeQuotedRows",
      "1,\"open\n\"q,1\",2\n3,4\n",
-     {Bad(1, {"1", "open"}, CsvProblem::UnterminatedQuote, 1), Good(2, {"q,1", "2"}),
+     {Bad(1, {"1", "\"open"}, CsvProblem::UnterminatedQuote, 1), Good(2, {"q,1", "2"}),
       Good(3, {"3", "4"})}},
     {"RecordTooLong",
      "abcdefghijkl,m\nn,o\n",
@@ -139,7 +139,7 @@ const CsvCase kCases[] = {
      8},
     {"QuoteOpenTooLong",
      "\"ab\ncdefghijk\"\nx\n",
-     {Bad(1, {"ab"}, CsvProblem::RecordTooLong, 0), Bad(2, {}, CsvProblem::RecordTooLong, 0),
+     {Bad(1, {"\"ab"}, CsvProblem::RecordTooLong, 0), Bad(2, {}, CsvProblem::RecordTooLong, 0),
       Good(3, {"x"})},
      8},
     {"RecordAtTheLimit", "abcdefgh\nx\n", {Good(1, {"abcdefgh"}), Good(2, {"x"})}, 8},
@@ -246,6 +246,26 @@ TEST(CsvReadFailureTest, ReportsAFailingStreamApartFromItsEnd)
     std::istringstream fine("a\n");
     ReadAll(fine, CsvLimits{}, &failed);
     EXPECT_FALSE(failed);
+}
+
+// The bytes before a failing read are records as far as they are whole; a
+// record that the failure cut, on one line or over several, is none.
+TEST(CsvReadFailureTest, ACutRecordIsNoRecord)
+{
+    for (const char* text : {"a,b\nc,d\n40,340", "a,b\nc,d\n\"40\n,3", "a,b\nc,d\n40\r"}) {
+        SCOPED_TRACE(text);
+        FailingBuffer buffer(text);
+        std::istream in(&buffer);
+        CsvReader reader(in);
+        CsvRecord record;
+        ASSERT_TRUE(reader.Next(record));
+        ASSERT_TRUE(reader.Next(record));
+        EXPECT_EQ(record.Field(1), "d");
+        EXPECT_FALSE(reader.Next(record));
+        EXPECT_TRUE(reader.ReadFailed());
+        EXPECT_TRUE(reader.Unfinished());
+        EXPECT_EQ(reader.UnfinishedLine(), 3U);
+    }
 }
 
 } // namespace

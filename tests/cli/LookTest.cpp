@@ -35,6 +35,17 @@ TEST(LookTest, PrintsOneJsonArray)
               "\"elevation\": -15.42, \"range_km\": 43410.8, \"below_horizon\": true}]\n");
 }
 
+// A satellite a hair below the horizon shows the rounded figure's sign:
+// 0.00, on the horizon, not -0.00 below it; JSON agrees with the line.
+TEST(LookTest, AnElevationThatRoundsToZeroHasNoSign)
+{
+    CliRun run = RunCliOn({"look", "0", "0", "81.302"});
+    EXPECT_EQ(run.out, "Satellite at 81.302: azimuth 90.00, elevation 0.00, range 41679.1 km\n");
+    run = RunCliOn({"look", "0", "0", "81.302", "--json"});
+    EXPECT_NE(run.out.find("\"elevation\": 0.0, "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"below_horizon\": false"), std::string::npos) << run.out;
+}
+
 // Due north is 0.00, never 360.00, however the last digit rounds.
 TEST(LookTest, DueNorthIsZero)
 {

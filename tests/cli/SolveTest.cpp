@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -108,7 +109,16 @@ const SolveCase kWorkedCases[] = {
      kExitNoCalibration,
      Lines(714050495, "ERROR", -203759776),
      "{\"scale_factor\": 714050495, \"offset\": null, \"constant\": -203759776, \"status\": "
-     "\"offset_error\"}\n",
+     "\"negative_value\"}\n",
+     "ostraven-cli: Negative values signify calculation errors. Also, the Azimuth Offset is out "
+     "of range (ERROR).\n"},
+    // A negative constant with the offset in range is no "ok" either.
+    {"NegativeConstantOffsetInRange",
+     {"31.402048", "-101.000366", "-101", "60602", "-101.000093847340", "41569"},
+     kExitNoCalibration,
+     Lines(1774043901, "51910", std::numeric_limits<int>::min()),
+     "{\"scale_factor\": 1774043901, \"offset\": 51910, \"constant\": -2147483648, "
+     "\"status\": \"negative_value\"}\n",
      "ostraven-cli: Negative values signify calculation errors.\n"},
     // Exchanging the satellites with their counts changes nothing.
     {"SatellitesExchanged",
@@ -185,6 +195,14 @@ const UsageCase kUsageCases[] = {
     // The first bad argument in the command's order is the one reported.
     {"FirstBadArgumentReported", Solve({"40N", "190W", "101W", "0", "72W", "34000"}),
      "ostraven-cli: SITE_LON: Please enter a number between 0 and 180.\n"},
+    // A signed angle that CLI11 would take for an option is still the
+    // argument in its place, and named as such.
+    {"DashWordInPlace", Solve({"40", "-inf", "101W", "30000", "72W", "34000"}),
+     "ostraven-cli: SITE_LON: Please enter a number.\n"},
+    {"DashWordLast", Solve({"40", "90W", "101W", "30000", "72W", "-x"}),
+     "ostraven-cli: SAT2_COUNT: Please enter an integer.\n"},
+    {"LineBreakEscaped", Solve({"40N", "90W", "101W", "30000", "72W", "34000", "7\n8"}),
+     "ostraven-cli: The following argument was not expected: 7\\n8 (see ostraven-cli --help)\n"},
     {"NegativeWithLeadingPoint", Solve({"40", "-.5", "101W", "30000", "72W", "34000"}),
      "ostraven-cli: -.5: a negative number that starts with a point must follow --, or be "
      "written -0.5\n"},
