@@ -181,5 +181,8 @@ double CheckDifferenceDegrees(const ThirdSatelliteCheck& check, std::int32_t mea
     const double countsPerDegree = check.dSlope / 10.0;
     if (check.nStatus != AzCalOk || countsPerDegree == 0.0)
         return std::nan("");
-    return (static_cast<double>(measuredCount) - check.dPredictedCount) / countsPerDegree;
+    // From the predicted count as shown, so that counts and degrees agree.
+    const double counts = static_cast<double>(measuredCount) -
+                          static_cast<double>(RoundToInt32(check.dPredictedCount));
+    return counts / countsPerDegree;
 }

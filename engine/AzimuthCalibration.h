@@ -75,8 +75,8 @@ struct ThirdSatelliteCheck {
 ThirdSatelliteCheck PredictThirdSatelliteCount(const AzimuthCalibrationInput& input,
                                                double dSat3Longitude);
 
-/// The measured count less the predicted one, in degrees of working
-/// azimuth (counts over m / 10). NaN when the slope is 0 (equal counts)
+/// The measured count less the predicted one (rounded half away from zero,
+/// as shown), in degrees of working azimuth: counts over m / 10. NaN when the slope is 0 (equal counts)
 /// or the check has no line.
 double CheckDifferenceDegrees(const ThirdSatelliteCheck& check, std::int32_t measuredCount);
 

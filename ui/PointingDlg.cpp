@@ -454,10 +454,10 @@ void CPointingDlg::ShowValues()
             } else if (!sat3CountGiven) {
                 check = "Point at satellite 3 and enter the count\nthe sensor reads there.";
             } else {
-                const double counts = m_nSat3AzCount - result.dPredictedCount;
+                const int counts = m_nSat3AzCount - count;
                 const double degrees = CheckDifferenceDegrees(result, m_nSat3AzCount);
                 const std::string countText =
-                    (counts >= 0.5 ? "+" : "") + FormatIntText(RoundToInt32(counts)) + " counts";
+                    (counts > 0 ? "+" : "") + FormatIntText(counts) + " counts";
                 if (std::isnan(degrees)) {
                     difference = countText;
                     check = "The counts at satellites 1 and 2 are equal:\nthe line has no slope.";

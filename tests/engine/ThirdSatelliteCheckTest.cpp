@@ -77,7 +77,7 @@ TEST(ThirdSatelliteCheckTest, DifferenceInDegreesIsCountsOverTheSlope)
     const auto measured =
         static_cast<std::int32_t>(std::lround(check.dPredictedCount + 2 * oneDegree));
     EXPECT_NEAR(CheckDifferenceDegrees(check, measured),
-                (measured - check.dPredictedCount) / oneDegree, 1e-12);
+                (measured - RoundToInt32(check.dPredictedCount)) / oneDegree, 1e-12);
     EXPECT_NEAR(CheckDifferenceDegrees(check, measured), 2.0, 0.01);
 
     const AzimuthCalibrationInput equalCounts{40.0, -90.0, -101.0, -72.0, 32000, 32000};
