@@ -3,7 +3,9 @@
 #include "cli/StopSignals.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 // How a malformed record is kept from swallowing the rest of the input: a
@@ -18,9 +20,19 @@ namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
-bool IsSpecialOutside(char c)
+// The bytes that end or quote a field, as a table: the scan and the writer
+// test every byte of every field against them.
+constexpr auto kSpecialOutside = [] {
+    std::array<bool, 256> table{};
+    for (const char c : {',', '\n', '\r', '"'}) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}();
+
+inline bool IsSpecialOutside(char c)
 {
-    return c == ',' || c == '\n' || c == '\r' || c == '"';
+    return kSpecialOutside[static_cast<unsigned char>(c)];
 }
 
 std::uint64_t CountNewlines(const std::string& text, std::size_t from, std::size_t to)
@@ -32,7 +44,7 @@ std::uint64_t CountNewlines(const std::string& text, std::size_t from, std::size
 
 // Makes room for the next field of record, keeping the strings' capacity.
 // False when the record already has the most fields allowed.
-bool StartField(CsvRecord& record, std::size_t maxFields)
+inline bool StartField(CsvRecord& record, std::size_t maxFields)
 {
     if (record.nFieldCount >= maxFields) {
         return false;

@@ -9,7 +9,8 @@
 // - CSV records come in order of their lines, within the reader's limits,
 //   and a well-formed record written out again reads back the same;
 // - a batch run on the bytes as rows answers every row: its output is well-
-//   formed CSV with exactly one row per input record, each with its columns.
+//   formed CSV with exactly one row per input record, each with its columns
+//   and with the record's own fields as they were read.
 // The first byte also picks the reader's chunk size and record limit, so
 // that records meet the ends of reads and the limit anywhere.
 
@@ -156,7 +157,8 @@ void CheckBatch(std::string_view text, const CsvLimits& limits)
     const std::string input = header + std::string(text);
 
     std::istringstream countIn(input);
-    const std::size_t rows = ReadRecords(countIn, limits, text).size() - 1;
+    const auto records = ReadRecords(countIn, limits, text);
+    const std::size_t rows = records.size() - 1;
 
     std::istringstream in(input);
     std::ostringstream out;
@@ -175,6 +177,13 @@ void CheckBatch(std::string_view text, const CsvLimits& limits)
     for (std::size_t r = 0; r < written.size(); ++r) {
         Check(problems[r] == CsvProblem::None, "batch wrote a malformed record", text);
         Check(written[r].size() == 11, "batch row without its columns", text);
+        // A row's own fields come back as the reader gave them, malformed
+        // ones as they stood; any beyond the header's go into the message.
+        const auto& fields = records[r];
+        for (std::size_t i = 0; i < 6; ++i) {
+            Check(written[r][i] == (i < fields.size() ? fields[i] : std::string()),
+                  "batch changed a field of a row", text);
+        }
     }
     Check(status == kExitOk || rows > 0, "no rows, yet not ok", text);
 }
