@@ -129,4 +129,31 @@ TEST(LookMagneticTest, ABadDateIsRefused)
     }
 }
 
+// batch with a third satellite: the check's columns after its own.
+TEST(BatchCheckTest, Sat3ColumnsAddTheChecksColumns)
+{
+    const CliRun run =
+        RunCliOn({"batch"}, "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_lon,"
+                            "sat3_count\n"
+                            "40N,90W,101W,30000,72W,34000,87W,31950\n"
+                            "40N,90W,101W,30000,72W,34000,87W,\n"
+                            "40N,90W,101W,30000,72W,34000,,\n"
+                            "40N,90W,101W,30000,72W,34000,87W,39\n");
+    EXPECT_EQ(run.status, kExitNoCalibration);
+    EXPECT_EQ(run.out,
+              "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_lon,sat3_count,"
+              "scale_factor,offset,constant,status,message,predicted_count,difference_counts,"
+              "difference_degrees\n"
+              "40N,90W,101W,30000,72W,34000,87W,31950,1230,31519,7047,ok,,31934,16,0.13\n"
+              "40N,90W,101W,30000,72W,34000,87W,,1230,31519,7047,ok,,31934,,\n"
+              "40N,90W,101W,30000,72W,34000,,,1230,31519,7047,ok,,,,\n"
+              "40N,90W,101W,30000,72W,34000,87W,39,,,,invalid,sat3_count: Please enter an "
+              "integer between 40 and 65000.,,,\n");
+
+    const CliRun alone = RunCliOn(
+        {"batch"}, "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_count\n");
+    EXPECT_EQ(alone.status, kExitBadInput);
+    EXPECT_NE(alone.err.find("sat3_count but no sat3_lon"), std::string::npos) << alone.err;
+}
+
 } // namespace
