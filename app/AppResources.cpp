@@ -36,6 +36,10 @@ constexpr std::uint32_t kRadioNext = BS_AUTORADIOBUTTON;
 constexpr std::uint32_t kGroupBox = BS_GROUPBOX;
 constexpr std::uint32_t kLabel = SS_CENTERIMAGE | WS_GROUP;
 constexpr std::uint32_t kResultBox = WS_BORDER | ES_READONLY | ES_RIGHT;
+// The Pointing window's height takes a sign and a fraction as typed; its
+// declination is a sentence.
+constexpr std::uint32_t kSignedEdit = WS_BORDER | ES_RIGHT | WS_TABSTOP;
+constexpr std::uint32_t kTextBox = WS_BORDER | ES_READONLY;
 
 using K = ControlKind;
 
@@ -146,6 +150,110 @@ const DialogTemplate kAbout{
     kAboutItems,
 };
 
+const DialogItemTemplate kPointingItems[] = {
+    {IDC_PT_HEIGHT, K::Edit, nullptr, 57, 15, 35, 14, kSignedEdit, 0, "Antenna height, metres"},
+    {IDC_PT_SAT3_LON_DEG, K::Edit, nullptr, 53, 46, 35, 14, kEdit, 0,
+     "Satellite 3 longitude, degrees"},
+    {IDC_PT_SAT3_LON_MIN, K::Edit, nullptr, 89, 46, 13, 14, kEdit, 0,
+     "Satellite 3 longitude, minutes"},
+    {IDC_PT_SAT3_EAST, K::RadioButton, "East", 108, 46, 30, 14, kRadioFirst, 0, nullptr,
+     "Satellite 3 longitude"},
+    {IDC_PT_SAT3_WEST, K::RadioButton, "West", 140, 46, 32, 14, kRadioNext, 0, nullptr,
+     "Satellite 3 longitude"},
+    {IDC_PT_SAT3_AZ_COUNT, K::Edit, nullptr, 228, 46, 35, 14, kEdit, 0,
+     "Satellite 3 azimuth count"},
+    {IDC_PT_CALCULATE, K::PushButton, "Calculate", 272, 46, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {IDCANCEL, K::PushButton, "Close", 145, 347, 50, 14, WS_TABSTOP},
+    {-1, K::GroupBox, "Antenna", 7, 4, 326, 30, kGroupBox},
+    {-1, K::Static, "Height (m):", 15, 15, 40, 14, kLabel},
+    {-1, K::Static, "Declination:", 100, 15, 42, 14, kLabel},
+    {IDC_PT_DECLINATION, K::Edit, nullptr, 144, 15, 182, 14, kTextBox, 0, "Magnetic declination"},
+    {-1, K::GroupBox, "Satellite 3, to check the calibration", 7, 36, 326, 29, kGroupBox},
+    {-1, K::Static, "Longitude:", 15, 46, 36, 14, kLabel},
+    {-1, K::Static, "Azimuth Count:", 176, 46, 50, 14, kLabel},
+    {-1, K::Static, "Satellite 1", 95, 68, 75, 10, SS_CENTER | WS_GROUP},
+    {-1, K::Static, "Satellite 2", 175, 68, 75, 10, SS_CENTER | WS_GROUP},
+    {-1, K::Static, "Satellite 3", 255, 68, 75, 10, SS_CENTER | WS_GROUP},
+    {-1, K::Static, "Longitude:", 7, 79, 85, 13, kLabel},
+    {PointingValueId(0, kPtLongitude), K::Edit, nullptr, 95, 79, 75, 13, kResultBox, 0,
+     "Satellite 1 longitude"},
+    {PointingValueId(1, kPtLongitude), K::Edit, nullptr, 175, 79, 75, 13, kResultBox, 0,
+     "Satellite 2 longitude"},
+    {PointingValueId(2, kPtLongitude), K::Edit, nullptr, 255, 79, 75, 13, kResultBox, 0,
+     "Satellite 3 longitude"},
+    {-1, K::Static, "True azimuth:", 7, 93, 85, 13, kLabel},
+    {PointingValueId(0, kPtTrueAzimuth), K::Edit, nullptr, 95, 93, 75, 13, kResultBox, 0,
+     "Satellite 1 true azimuth"},
+    {PointingValueId(1, kPtTrueAzimuth), K::Edit, nullptr, 175, 93, 75, 13, kResultBox, 0,
+     "Satellite 2 true azimuth"},
+    {PointingValueId(2, kPtTrueAzimuth), K::Edit, nullptr, 255, 93, 75, 13, kResultBox, 0,
+     "Satellite 3 true azimuth"},
+    {-1, K::Static, "Magnetic azimuth:", 7, 107, 85, 13, kLabel},
+    {PointingValueId(0, kPtMagneticAzimuth), K::Edit, nullptr, 95, 107, 75, 13, kResultBox, 0,
+     "Satellite 1 magnetic azimuth"},
+    {PointingValueId(1, kPtMagneticAzimuth), K::Edit, nullptr, 175, 107, 75, 13, kResultBox, 0,
+     "Satellite 2 magnetic azimuth"},
+    {PointingValueId(2, kPtMagneticAzimuth), K::Edit, nullptr, 255, 107, 75, 13, kResultBox, 0,
+     "Satellite 3 magnetic azimuth"},
+    {-1, K::Static, "Elevation:", 7, 121, 85, 13, kLabel},
+    {PointingValueId(0, kPtElevation), K::Edit, nullptr, 95, 121, 75, 13, kResultBox, 0,
+     "Satellite 1 elevation"},
+    {PointingValueId(1, kPtElevation), K::Edit, nullptr, 175, 121, 75, 13, kResultBox, 0,
+     "Satellite 2 elevation"},
+    {PointingValueId(2, kPtElevation), K::Edit, nullptr, 255, 121, 75, 13, kResultBox, 0,
+     "Satellite 3 elevation"},
+    {-1, K::Static, "Skew:", 7, 135, 85, 13, kLabel},
+    {PointingValueId(0, kPtSkew), K::Edit, nullptr, 95, 135, 75, 13, kResultBox, 0,
+     "Satellite 1 polarisation skew"},
+    {PointingValueId(1, kPtSkew), K::Edit, nullptr, 175, 135, 75, 13, kResultBox, 0,
+     "Satellite 2 polarisation skew"},
+    {PointingValueId(2, kPtSkew), K::Edit, nullptr, 255, 135, 75, 13, kResultBox, 0,
+     "Satellite 3 polarisation skew"},
+    {-1, K::Static, "Slant range:", 7, 149, 85, 13, kLabel},
+    {PointingValueId(0, kPtRange), K::Edit, nullptr, 95, 149, 75, 13, kResultBox, 0,
+     "Satellite 1 slant range"},
+    {PointingValueId(1, kPtRange), K::Edit, nullptr, 175, 149, 75, 13, kResultBox, 0,
+     "Satellite 2 slant range"},
+    {PointingValueId(2, kPtRange), K::Edit, nullptr, 255, 149, 75, 13, kResultBox, 0,
+     "Satellite 3 slant range"},
+    {-1, K::Static, "Horizon:", 7, 163, 85, 13, kLabel},
+    {PointingValueId(0, kPtHorizon), K::Edit, nullptr, 95, 163, 75, 13, kResultBox, 0,
+     "Satellite 1 horizon"},
+    {PointingValueId(1, kPtHorizon), K::Edit, nullptr, 175, 163, 75, 13, kResultBox, 0,
+     "Satellite 2 horizon"},
+    {PointingValueId(2, kPtHorizon), K::Edit, nullptr, 255, 163, 75, 13, kResultBox, 0,
+     "Satellite 3 horizon"},
+    {-1, K::Static, "Azimuth separation:", 7, 180, 85, 13, kLabel},
+    {IDC_PT_SEPARATION, K::Edit, nullptr, 95, 180, 75, 13, kResultBox, 0,
+     "Azimuth separation of satellites 1 and 2"},
+    {IDC_PT_SEPARATION_HINT, K::Static, "", 175, 177, 155, 20, SS_LEFT | WS_GROUP, 0,
+     "Whether satellites 1 and 2 suit a calibration"},
+    {-1, K::Static, "Predicted count:", 7, 201, 85, 13, kLabel},
+    {IDC_PT_PREDICTED, K::Edit, nullptr, 95, 201, 75, 13, kResultBox, 0,
+     "Count predicted at satellite 3"},
+    {-1, K::Static, "Difference:", 175, 201, 40, 13, kLabel},
+    {IDC_PT_DIFFERENCE, K::Edit, nullptr, 217, 201, 113, 13, kResultBox, 0,
+     "Count read at satellite 3 less the predicted count"},
+    {IDC_PT_CHECK_TEXT, K::Static, "", 7, 218, 326, 20, SS_CENTER | SS_SUNKEN | WS_GROUP, 0,
+     "Check of the calibration"},
+    {IDC_PT_SKY_PLOT, K::Static, "", 7, 242, 326, 100, SS_LEFT | WS_GROUP, 0, "Sky plot"},
+};
+
+const DialogTemplate kPointing{
+    "Pointing and check",
+    0,
+    0,
+    340,
+    366,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    0,
+    kDialogFont,
+    kDialogPointSize,
+    kPointingItems,
+    "Where to point the antenna at each satellite, how to turn the feed, and the check "
+    "of the calibration on a third satellite.",
+};
+
 struct StringEntry {
     unsigned id;
     const char* text;
@@ -154,6 +262,8 @@ struct StringEntry {
 const StringEntry kStrings[] = {
     {IDS_ABOUT_MENU, "&About Ostraven..."},
     {IDS_SATELLITES_TOO_CLOSE, kMsgSatellitesTooClose},
+    {IDS_POINTING_MENU, "&Pointing and check..."},
+    {IDS_POINTING_PAST_POLE, kMsgPointingPastPole},
 };
 
 const VersionString kVersionStrings[] = {
@@ -224,6 +334,7 @@ void RegisterAppResources()
     RegisterDialogTemplate(IDD_CAL_FORM, &kCalForm);
     RegisterDialogTemplate(IDD_SOLUTION, &kSolution);
     RegisterDialogTemplate(IDD_ABOUT, &kAbout);
+    RegisterDialogTemplate(IDD_POINTING, &kPointing);
     for (const StringEntry& s : kStrings)
         RegisterStringResource(s.id, s.text);
     RegisterIconResource(IDI_APP, {kAppIconFile, kAppIconFileSize});

@@ -1,5 +1,6 @@
 #include "cli/Batch.h"
 
+#include "cli/Arguments.h"
 #include "cli/CalibrationStatus.h"
 #include "cli/FdStreams.h"
 #include "cli/Report.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -28,6 +30,12 @@ constexpr std::size_t kFlushBytes = std::size_t{64} << 10;
 // output would hold it twice.
 constexpr std::array<std::string_view, 5> kResultColumns = {"scale_factor", "offset", "constant",
                                                             "status", "message"};
+// With a sat3_lon column (and optionally sat3_count), the check's columns
+// follow those.
+constexpr std::string_view kSat3LonColumn = "sat3_lon";
+constexpr std::string_view kSat3CountColumn = "sat3_count";
+constexpr std::array<std::string_view, 3> kCheckColumns = {"predicted_count", "difference_counts",
+                                                           "difference_degrees"};
 
 std::string HeaderKey(std::string_view name)
 {
@@ -61,8 +69,26 @@ class BatchRun {
                           ": the header row is malformed: " + DescribeCsvProblem(header.nProblem));
         }
         m_columns.fill(kNoColumn);
+        m_sat3Lon = kNoColumn;
+        m_sat3Count = kNoColumn;
         for (std::size_t i = 0; i < header.nFieldCount; ++i) {
             const std::string key = HeaderKey(header.Field(i));
+            for (auto [name, column] : {std::pair{kSat3LonColumn, &m_sat3Lon},
+                                        std::pair{kSat3CountColumn, &m_sat3Count}}) {
+                if (key != name) {
+                    continue;
+                }
+                if (*column != kNoColumn) {
+                    return Refuse("the header names the column " + std::string(name) + " twice");
+                }
+                *column = i;
+            }
+            for (const std::string_view result : kCheckColumns) {
+                if (key == result) {
+                    return Refuse("the header already has the column " + std::string(result) +
+                                  ", which batch adds (is this a batch's output?)");
+                }
+            }
             for (std::size_t c = 0; c < kBatchColumnNames.size(); ++c) {
                 if (key != kBatchColumnNames[c]) {
                     continue;
@@ -90,6 +116,9 @@ class BatchRun {
         if (!missing.empty()) {
             return Refuse("the header row has no column " + missing);
         }
+        if (m_sat3Count != kNoColumn && m_sat3Lon == kNoColumn) {
+            return Refuse("the header has the column sat3_count but no sat3_lon");
+        }
 
         m_headerNames.assign(header.fields.begin(),
                              header.fields.begin() +
@@ -101,8 +130,16 @@ class BatchRun {
         }
         for (std::size_t i = 0; i < kResultColumns.size(); ++i) {
             m_text.append(kResultColumns[i]);
-            m_text.append(i + 1 < kResultColumns.size() ? std::string_view(",") : m_lineEnd);
+            m_text.append(i + 1 < kResultColumns.size() ? std::string_view(",")
+                                                        : std::string_view());
         }
+        if (m_sat3Lon != kNoColumn) {
+            for (const std::string_view column : kCheckColumns) {
+                m_text.push_back(',');
+                m_text.append(column);
+            }
+        }
+        m_text.append(m_lineEnd);
         return true;
     }
 
@@ -146,6 +183,9 @@ class BatchRun {
         m_text.append(status);
         m_text.push_back(',');
         AppendCsvField(m_text, m_message);
+        if (m_sat3Lon != kNoColumn) {
+            AppendCheck(status != "invalid" && result.nStatus == AzCalOk);
+        }
         m_text.append(m_lineEnd);
         if (m_text.size() >= kFlushBytes) {
             Flush();
@@ -172,6 +212,32 @@ class BatchRun {
     }
 
   private:
+    // The check's three columns: empty without a third satellite or a line.
+    void AppendCheck(bool hasLine)
+    {
+        m_text.push_back(',');
+        if (!hasLine || !m_bSat3Given) {
+            m_text.append(",,");
+            return;
+        }
+        const ThirdSatelliteCheck check = PredictThirdSatelliteCount(m_input, m_dSat3Lon);
+        const std::int32_t predicted = RoundToInt32(check.dPredictedCount);
+        AppendInt(predicted);
+        m_text.push_back(',');
+        if (m_bSat3CountGiven) {
+            AppendInt(m_nSat3Count - predicted);
+        }
+        m_text.push_back(',');
+        const double degrees = CheckDifferenceDegrees(check, m_nSat3Count);
+        if (m_bSat3CountGiven && !std::isnan(degrees)) {
+            char text[32];
+            const auto written = std::to_chars(std::begin(text), std::end(text), degrees,
+                                               std::chars_format::fixed, 2);
+            std::string shown(text, written.ptr);
+            m_text.append(shown == "-0.00" ? std::string("0.00") : shown);
+        }
+    }
+
     void AppendInt(std::int32_t value)
     {
         char digits[16];
@@ -203,7 +269,26 @@ class BatchRun {
         for (std::size_t c = 0; c < texts.size(); ++c) {
             texts[c] = row.Field(m_columns[c]);
         }
-        return ReadCase(texts, kBatchColumnNames, m_input, m_message);
+        if (!ReadCase(texts, kBatchColumnNames, m_input, m_message)) {
+            return false;
+        }
+        // The third satellite, when the row gives one, read as the case is.
+        m_bSat3Given = false;
+        m_bSat3CountGiven = false;
+        if (m_sat3Lon == kNoColumn || TrimBlanks(row.Field(m_sat3Lon)).empty()) {
+            return true;
+        }
+        if (!ReadAngle(row.Field(m_sat3Lon), AngleKind::Longitude, kSat3LonColumn, m_dSat3Lon,
+                       m_message)) {
+            return false;
+        }
+        m_bSat3Given = true;
+        if (m_sat3Count == kNoColumn || TrimBlanks(row.Field(m_sat3Count)).empty()) {
+            return true;
+        }
+        m_bSat3CountGiven =
+            ReadCount(row.Field(m_sat3Count), kSat3CountColumn, m_nSat3Count, m_message);
+        return m_bSat3CountGiven;
     }
 
     // The fields beyond the header's, which its columns cannot hold, quoted
@@ -232,6 +317,12 @@ class BatchRun {
     std::string m_message;
     AzimuthCalibrationInput m_input{};
     bool m_bAllUsable = true;
+    std::size_t m_sat3Lon = kNoColumn;
+    std::size_t m_sat3Count = kNoColumn;
+    bool m_bSat3Given = false;
+    bool m_bSat3CountGiven = false;
+    double m_dSat3Lon = 0.0;
+    std::int32_t m_nSat3Count = 0;
 };
 
 // Status and device of an open descriptor, or false.

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/Batch.h"
+#include "cli/Check.h"
 #include "cli/FdStreams.h"
 #include "cli/Look.h"
 #include "cli/Report.h"
@@ -147,6 +148,24 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     CLI::Option* heightOption =
         look->add_option("--height", lookHeight, "site height above the ellipsoid, metres (0)");
     look->add_flag("--json", lookJson, "Print one JSON array instead of lines");
+    std::string lookDate;
+    CLI::Option* dateOption =
+        look->add_option("--date", lookDate, "the magnetic model's date, YYYY-MM-DD (UTC today)");
+
+    std::array<std::string, 6> checkArgs;
+    std::string checkSat3Lon;
+    std::string checkSat3Count;
+    bool checkJson = false;
+    CLI::App* check = app.add_subcommand(
+        "check", "The count a calibration predicts at a third satellite, and the difference");
+    for (std::size_t i = 0; i < checkArgs.size(); ++i) {
+        check->add_option(std::string(kSolveArgumentNames[i]), checkArgs[i], solveHelp[i])
+            ->required();
+    }
+    check->add_option("SAT3_LON", checkSat3Lon, "satellite 3 longitude")->required();
+    CLI::Option* sat3CountOption =
+        check->add_option("SAT3_COUNT", checkSat3Count, "azimuth count read at satellite 3");
+    check->add_flag("--json", checkJson, "Print one JSON object instead of lines");
 
     // CLI11 takes -.5 for an option; -0.5 and -5 it leaves alone.
     for (const std::string& arg : args) {
@@ -189,11 +208,25 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (batch->parsed()) {
         return RunBatchFile(batchFile, in, out, err);
     }
+    if (check->parsed()) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            texts[i] = checkArgs[i];
+        }
+        std::optional<std::string_view> sat3Count;
+        if (sat3CountOption->count() > 0) {
+            sat3Count = checkSat3Count;
+        }
+        return RunCheck(texts, checkSat3Lon, sat3Count, checkJson, out, err);
+    }
     std::optional<std::string_view> height;
     if (heightOption->count() > 0) {
         height = lookHeight;
     }
-    return RunLook(lookLat, lookLon, lookSats, height, lookJson, out, err);
+    std::optional<std::string_view> date;
+    if (dateOption->count() > 0) {
+        date = lookDate;
+    }
+    return RunLook(lookLat, lookLon, lookSats, height, lookJson, out, err, date);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "cli/Arguments.h"
 #include "cli/JsonText.h"
+#include "cli/ModelDate.h"
 #include "cli/Report.h"
+#include "engine/Magnetic.h"
 #include "engine/Pointing.h"
 #include "ui/NumberText.h"
 
@@ -39,13 +41,15 @@ struct LookRow {
     std::string strElevation;
     std::string strRange;
     bool bBelowHorizon;
+    std::string strSkew;            ///< empty: none (a satellite overhead)
+    std::string strMagneticAzimuth; ///< empty: no model for the date
 };
 
 } // namespace
 
 int RunLook(std::string_view siteLat, std::string_view siteLon,
             const std::vector<std::string>& satLons, std::optional<std::string_view> height,
-            bool json, std::ostream& out, std::ostream& err)
+            bool json, std::ostream& out, std::ostream& err, std::optional<std::string_view> date)
 {
     std::string error;
     double dSiteLat = 0.0;
@@ -65,6 +69,28 @@ int RunLook(std::string_view siteLat, std::string_view siteLon,
     if (height && !ReadHeight(*height, "--height", dHeightM, error)) {
         ReportError(err, error);
         return kExitBadInput;
+    }
+    ModelDate modelDate = TodayUtc();
+    if (date && !ReadModelDate(*date, "--date", modelDate, error)) {
+        ReportError(err, error);
+        return kExitBadInput;
+    }
+    const MagneticDeclination magnetic =
+        ComputeMagneticDeclination(CliMagneticModelFolder(), dSiteLat, dSiteLon, dHeightM,
+                                   DecimalYear(modelDate.nYear, modelDate.nMonth, modelDate.nDay));
+    std::string declination;
+    if (magnetic.nStatus == MagOk) {
+        declination = FormatFixed(magnetic.dDeclinationDeg, 2);
+        if (declination == "-0.00")
+            declination = "0.00";
+    } else {
+        ReportError(err, magnetic.nStatus == MagOutsideModelYears
+                             ? "no magnetic azimuth: " + FormatModelDate(modelDate) +
+                                   " lies outside the years of the World Magnetic Model 2025, "
+                                   "2025.0 to 2030.0."
+                             : std::string("no magnetic azimuth: the magnetic model is not "
+                                           "installed in ") +
+                                   CliMagneticModelFolder().string() + ".");
     }
 
     std::vector<LookRow> rows;
@@ -89,8 +115,19 @@ int RunLook(std::string_view siteLat, std::string_view siteLon,
             elevation = "0.00";
         }
         const bool below = elevation.starts_with('-');
-        rows.push_back(
-            {dSatLon, azimuth, std::move(elevation), FormatFixed(look.dRangeKm, 1), below});
+        const double skew = ComputePolarisationSkew(dSiteLat, dSiteLon, dHeightM, dSatLon);
+        std::string skewText = std::isnan(skew) ? std::string() : FormatFixed(skew, 2);
+        if (skewText == "-0.00")
+            skewText = "0.00";
+        std::string magneticText;
+        if (magnetic.nStatus == MagOk) {
+            magneticText =
+                FormatFixed(MagneticAzimuth(look.dAzimuthDeg, magnetic.dDeclinationDeg), 2);
+            if (magneticText == "360.00")
+                magneticText = "0.00";
+        }
+        rows.push_back({dSatLon, azimuth, std::move(elevation), FormatFixed(look.dRangeKm, 1),
+                        below, std::move(skewText), std::move(magneticText)});
     }
 
     if (json) {
@@ -102,6 +139,15 @@ int RunLook(std::string_view siteLat, std::string_view siteLon,
             object["elevation"] = ValueOf(row.strElevation);
             object["range_km"] = ValueOf(row.strRange);
             object["below_horizon"] = row.bBelowHorizon;
+            object["skew"] = nullptr;
+            if (!row.strSkew.empty())
+                object["skew"] = ValueOf(row.strSkew);
+            object["magnetic_azimuth"] = nullptr;
+            object["declination"] = nullptr;
+            if (!row.strMagneticAzimuth.empty()) {
+                object["magnetic_azimuth"] = ValueOf(row.strMagneticAzimuth);
+                object["declination"] = ValueOf(declination);
+            }
             array.push_back(std::move(object));
         }
         out << DumpJsonLine(array) << '\n';
@@ -110,6 +156,9 @@ int RunLook(std::string_view siteLat, std::string_view siteLon,
     for (const LookRow& row : rows) {
         out << "Satellite at " << FormatDoubleText(row.dLongitude) << ": azimuth " << row.strAzimuth
             << ", elevation " << row.strElevation << ", range " << row.strRange << " km"
+            << ", skew " << (row.strSkew.empty() ? "none" : row.strSkew) << ", magnetic azimuth "
+            << (row.strMagneticAzimuth.empty() ? "none" : row.strMagneticAzimuth)
+            << ", declination " << (declination.empty() ? "none" : declination)
             << (row.bBelowHorizon ? ", below the horizon" : "") << '\n';
     }
     return kExitOk;

@@ -64,17 +64,24 @@ std::int32_t RoundMagnitude(double magnitude)
 
 } // namespace
 
-AzimuthCalibrationResult FitAzimuthLine(double az1, double az2, double a1Rad, double a2Rad,
-                                        std::int32_t count1, std::int32_t count2)
-{
-    AzimuthCalibrationResult result{AzCalOk, 0, 0, false, 0};
+namespace {
 
+/// The fitted line before any rounding: the offset (counts at working
+/// azimuth 0) and the signed slope m (counts per tenth of a degree, x100).
+struct LineFit {
+    bool bSeparated; ///< false: too close to fit, and nothing else is set
+    double dOffset;
+    double dSlope;
+};
+
+// The one copy of the fit, shared by the solver and the third-satellite
+// check, so that the check's line is the solver's to the last bit.
+LineFit FitLine(double az1, double az2, std::int32_t count1, std::int32_t count2)
+{
     const double d = az1 - az2;
     // "not >=" also catches a NaN difference from a NaN look angle.
-    if (!(std::fabs(d) >= kMinAzimuthSeparation)) {
-        result.nStatus = AzCalSatellitesTooClose;
-        return result;
-    }
+    if (!(std::fabs(d) >= kMinAzimuthSeparation))
+        return {false, 0.0, 0.0};
 
     const double c1 = static_cast<double>(count1);
     const double c2 = static_cast<double>(count2);
@@ -87,7 +94,23 @@ AzimuthCalibrationResult FitAzimuthLine(double az1, double az2, double a1Rad, do
         m = ((c1 - offset) * kSlopeMultiplier) / az1;
     else
         m = ((c2 - offset) * kSlopeMultiplier) / az2;
-    result.nScaleFactor = RoundMagnitude(std::fabs(m));
+    return {true, offset, m};
+}
+
+} // namespace
+
+AzimuthCalibrationResult FitAzimuthLine(double az1, double az2, double a1Rad, double a2Rad,
+                                        std::int32_t count1, std::int32_t count2)
+{
+    AzimuthCalibrationResult result{AzCalOk, 0, 0, false, 0};
+
+    const LineFit line = FitLine(az1, az2, count1, count2);
+    if (!line.bSeparated) {
+        result.nStatus = AzCalSatellitesTooClose;
+        return result;
+    }
+    const double offset = line.dOffset;
+    result.nScaleFactor = RoundMagnitude(std::fabs(line.dSlope));
 
     // Judged on the unrounded value as well, so that an offset of 2^32 or
     // more cannot wrap back into range and pass for a real one.
@@ -109,22 +132,57 @@ AzimuthCalibrationResult FitAzimuthLine(double az1, double az2, double a1Rad, do
     return result;
 }
 
-AzimuthCalibrationResult SolveAzimuthCalibration(const AzimuthCalibrationInput& input)
+namespace {
+
+// The look angle of one satellite from the site frame already built.
+double LookAngleAt(double satLongitudeDeg)
+{
+    g_lookAngleState.dSatLonRad = DegreesToRadians(satLongitudeDeg);
+    ComputeSatelliteVector();
+    return ComputeLookAngle();
+}
+
+void SetSite(const AzimuthCalibrationInput& input)
 {
     LookAngleState& s = g_lookAngleState;
-
     s.dSiteLatRad = DegreesToRadians(input.dSiteLatitude);
     s.dSiteLonRad = DegreesToRadians(input.dSiteLongitude);
     ComputeSiteFrame();
+}
 
-    s.dSatLonRad = DegreesToRadians(input.dSat1Longitude);
-    ComputeSatelliteVector();
-    const double a1 = ComputeLookAngle();
+} // namespace
 
-    s.dSatLonRad = DegreesToRadians(input.dSat2Longitude);
-    ComputeSatelliteVector();
-    const double a2 = ComputeLookAngle();
-
+AzimuthCalibrationResult SolveAzimuthCalibration(const AzimuthCalibrationInput& input)
+{
+    SetSite(input);
+    const double a1 = LookAngleAt(input.dSat1Longitude);
+    const double a2 = LookAngleAt(input.dSat2Longitude);
     return FitAzimuthLine(WorkingAzimuth(a1), WorkingAzimuth(a2), a1, a2, input.nSat1AzCount,
                           input.nSat2AzCount);
+}
+
+ThirdSatelliteCheck PredictThirdSatelliteCount(const AzimuthCalibrationInput& input,
+                                               double dSat3Longitude)
+{
+    SetSite(input);
+    const double az1 = WorkingAzimuth(LookAngleAt(input.dSat1Longitude));
+    const double az2 = WorkingAzimuth(LookAngleAt(input.dSat2Longitude));
+    const double az3 = WorkingAzimuth(LookAngleAt(dSat3Longitude));
+    const LineFit line = FitLine(az1, az2, input.nSat1AzCount, input.nSat2AzCount);
+    if (!line.bSeparated)
+        return {AzCalSatellitesTooClose, 0.0, 0.0, az3, 0.0};
+    return {AzCalOk, line.dOffset, line.dSlope, az3,
+            line.dOffset + line.dSlope * az3 / kSlopeMultiplier};
+}
+
+double CheckDifferenceDegrees(const ThirdSatelliteCheck& check, std::int32_t measuredCount)
+{
+    // m counts per tenth of a degree, x100, is m / 10 counts per degree.
+    const double countsPerDegree = check.dSlope / 10.0;
+    if (check.nStatus != AzCalOk || countsPerDegree == 0.0)
+        return std::nan("");
+    // From the predicted count as shown, so that counts and degrees agree.
+    const double counts = static_cast<double>(measuredCount) -
+                          static_cast<double>(RoundToInt32(check.dPredictedCount));
+    return counts / countsPerDegree;
 }

@@ -56,6 +56,30 @@ AzimuthCalibrationResult SolveAzimuthCalibration(const AzimuthCalibrationInput& 
 AzimuthCalibrationResult FitAzimuthLine(double az1, double az2, double a1Rad, double a2Rad,
                                         std::int32_t count1, std::int32_t count2);
 
+/// The check of a calibration on a third satellite, under the solver's own
+/// spherical model: the count that the fitted line gives at the third
+/// satellite's working azimuth.
+struct ThirdSatelliteCheck {
+    AzimuthCalibrationStatus nStatus; ///< AzCalSatellitesTooClose: nothing else is set
+    double dOffset;                   ///< the solver's unrounded offset, counts
+    double dSlope;                    ///< its signed slope m, counts per tenth of a degree x100
+    double dWorkingAzimuth3;          ///< the third satellite's working azimuth, tenths of a degree
+    double dPredictedCount;           ///< dOffset + dSlope x dWorkingAzimuth3 / 100, unrounded
+};
+
+/// Given the calibration case and the third satellite's longitude (signed
+/// decimal degrees). Returns the prediction, or AzCalSatellitesTooClose
+/// exactly when SolveAzimuthCalibration would. Overwrites g_lookAngleState
+/// (it then holds the third satellite's vectors). The fit is the solver's
+/// own code, so the line is the solver's to the last bit.
+ThirdSatelliteCheck PredictThirdSatelliteCount(const AzimuthCalibrationInput& input,
+                                               double dSat3Longitude);
+
+/// The measured count less the predicted one (rounded half away from zero,
+/// as shown), in degrees of working azimuth: counts over m / 10. NaN when the slope is 0 (equal counts)
+/// or the check has no line.
+double CheckDifferenceDegrees(const ThirdSatelliteCheck& check, std::int32_t measuredCount);
+
 /// Rounds half away from zero to a signed 32-bit integer, the way the
 /// controllers' original tooling did: truncate to 64 bits, keep the low 32
 /// bits, then step by one when the dropped part is at least one half.

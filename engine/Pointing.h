@@ -42,3 +42,24 @@ PointingAngles ComputePointingAngles(double dSiteLatDeg, double dSiteLonDeg, dou
 PointingAngles ComputePointingAnglesAtRadius(double dSiteLatDeg, double dSiteLonDeg,
                                              double dSiteHeightM, double dSatLonDeg,
                                              double dOrbitRadiusKm);
+
+/// Given the same site and satellite as ComputePointingAngles.
+/// Returned:
+///   the polarisation (feed) skew, degrees in (-90, 90]: the turn,
+///   clockwise as seen from behind the antenna looking at the satellite,
+///   that brings the site's vertical, projected across the line of sight,
+///   onto the satellite's reference polarisation (parallel to the Earth's
+///   axis at the satellite), projected likewise. North of the equator a
+///   satellite to the east gives a negative skew.
+/// Notes:
+///   - The vector construction on WGS 84, the vertical normal to the
+///     ellipsoid; far from the Earth it tends to
+///     atan(sin(site lon - sat lon) / tan(site lat)).
+///   - NaN where the line of sight is vertical (a satellite straight
+///     overhead), which has no skew. Given below the horizon too.
+double ComputePolarisationSkew(double dSiteLatDeg, double dSiteLonDeg, double dSiteHeightM,
+                               double dSatLonDeg);
+
+/// ComputePolarisationSkew with the satellite at dOrbitRadiusKm instead.
+double ComputePolarisationSkewAtRadius(double dSiteLatDeg, double dSiteLonDeg, double dSiteHeightM,
+                                       double dSatLonDeg, double dOrbitRadiusKm);

@@ -7,9 +7,14 @@
 #include "ui/EntryRanges.h"
 #include "ui/FieldTransferRules.h"
 #include "ui/FormEntries.h"
+#include "ui/NumberText.h"
+#include "ui/PointingDlg.h"
 #include "ui/ResourceIds.h"
 #include "ui/SignedAngle.h"
 #include "ui/SolutionDlg.h"
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -61,6 +66,8 @@ void CAzimuthCalDlg::TransferFields(CFieldTransfer& fx)
     TransferRadio(fx, IDC_SITE_EAST, m_nSiteLonSide);
     TransferRadio(fx, IDC_SAT1_EAST, m_nSat1LonSide);
     TransferRadio(fx, IDC_SAT2_EAST, m_nSat2LonSide);
+    if (m_bReadAnglesOnly)
+        return;
     TransferInt(fx, IDC_SAT1_AZ_COUNT, m_nSat1AzCount);
     CheckIntRange(fx, m_nSat1AzCount, kMinAzimuthCount, kMaxAzimuthCount);
     TransferInt(fx, IDC_SAT2_AZ_COUNT, m_nSat2AzCount);
@@ -119,6 +126,13 @@ bool CAzimuthCalDlg::OnInitDialog()
     CDialog::OnInitDialog();
 
     if (CMenu* systemMenu = GetSystemMenu(false)) {
+        // The Pointing window's entry stands before the About entry's
+        // separator, so that the menu still ends with About.
+        const std::string pointingText = LoadStringResource(IDS_POINTING_MENU);
+        if (!pointingText.empty()) {
+            systemMenu->AppendMenu(MF_SEPARATOR);
+            systemMenu->AppendMenu(MF_STRING, IDM_POINTING, pointingText.c_str());
+        }
         const std::string aboutText = LoadStringResource(IDS_ABOUT_MENU);
         if (!aboutText.empty()) {
             systemMenu->AppendMenu(MF_SEPARATOR);
@@ -137,9 +151,58 @@ void CAzimuthCalDlg::OnSysCommand(UINT id, LPARAM param)
     if ((id & 0xFFF0) == IDM_ABOUT) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
+    } else if ((id & 0xFFF0) == IDM_POINTING) {
+        OnPointing();
     } else {
         CDialog::OnSysCommand(id, param);
     }
+}
+
+namespace {
+
+// A count box read by the form's rules, silently: the Pointing window opens
+// before the counts are known and only notes whether they are there.
+bool ReadCountQuietly(CDialog& form, int id, int& count)
+{
+    CWnd* box = form.GetDlgItem(id);
+    if (box == nullptr)
+        return false;
+    std::array<char, kMaxNumberTextChars + 1> text{};
+    const std::size_t length = box->GetWindowText(text);
+    int value = 0;
+    if (!ParseIntText(std::string_view(text.data(), length), value) || value < kMinAzimuthCount ||
+        value > kMaxAzimuthCount)
+        return false;
+    count = value;
+    return true;
+}
+
+} // namespace
+
+void CAzimuthCalDlg::OnPointing()
+{
+    m_bReadAnglesOnly = true;
+    const bool read = UpdateFields(true);
+    m_bReadAnglesOnly = false;
+    if (!read)
+        return;
+    const AzimuthCalibrationInput angles = MakeInput();
+    if (std::fabs(angles.dSiteLatitude) > kMaxLatitudeDegrees) {
+        ShowMessage(LoadStringResource(IDS_POINTING_PAST_POLE));
+        if (CWnd* box = GetDlgItem(IDC_SITE_LAT_DEG)) {
+            box->SetFocus();
+            box->SelectAllText();
+        }
+        return;
+    }
+    CPointingDlg pointing;
+    pointing.m_dSiteLatitude = angles.dSiteLatitude;
+    pointing.m_dSiteLongitude = angles.dSiteLongitude;
+    pointing.m_dSat1Longitude = angles.dSat1Longitude;
+    pointing.m_dSat2Longitude = angles.dSat2Longitude;
+    pointing.m_bCountsRead = ReadCountQuietly(*this, IDC_SAT1_AZ_COUNT, pointing.m_nSat1AzCount) &&
+                             ReadCountQuietly(*this, IDC_SAT2_AZ_COUNT, pointing.m_nSat2AzCount);
+    pointing.DoModal();
 }
 
 int IconOffset(int clientExtent, int iconExtent)

@@ -23,6 +23,9 @@ class CAzimuthCalDlg : public CDialog {
     /// The About entry opens the About window; every other command gets
     /// the dialog's default processing.
     void OnSysCommand(UINT id, LPARAM param);
+    /// The window-menu entry "Pointing and check...": reads the angles
+    /// (not the counts) with the form's rules and opens the Pointing window.
+    void OnPointing();
     /// Minimised, the form draws its icon centred on an erased background.
     void OnPaint();
     /// The icon shown while the minimised form is dragged.
@@ -47,6 +50,9 @@ class CAzimuthCalDlg : public CDialog {
     int m_nSat1AzCount;
     int m_nSat2AzCount;
     HICON m_hIcon;
+    /// While set, a read stops after the angles: the Pointing window comes
+    /// before the counts are known.
+    bool m_bReadAnglesOnly = false;
 
   protected:
     const MessageMap* GetMessageMap() const override;

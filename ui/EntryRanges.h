@@ -10,3 +10,7 @@ inline constexpr int kMaxMinutes = 59;
 /// Least and greatest azimuth count.
 inline constexpr int kMinAzimuthCount = 40;
 inline constexpr int kMaxAzimuthCount = 65000;
+/// The site's height for pointing, metres above the WGS 84 ellipsoid: from
+/// the shore of the Dead Sea to above the highest summit.
+inline constexpr double kMinPointingHeightM = -1000.0;
+inline constexpr double kMaxPointingHeightM = 10000.0;

@@ -21,6 +21,10 @@ inline constexpr const char* kMsgParseRealRange = kTextParseRealRange;
 /// The two satellites' working azimuths are too close to fit a line.
 inline constexpr const char* kMsgSatellitesTooClose =
     "Please choose two satellites with more seperation!";
+/// The form admits 90 degrees and 59 minutes; a site to point from lies on
+/// the Earth.
+inline constexpr const char* kMsgPointingPastPole =
+    "A site for pointing lies at most 90 degrees from the equator.";
 /// The Solution window's note on results that passed the 32-bit range.
 inline constexpr const char* kMsgNegativeValues = "Negative values signify calculation errors.";
 

@@ -37,3 +37,43 @@ inline constexpr int IDC_SAT2_AZ_COUNT = 1025;
 inline constexpr int IDC_AZ_SCALE_FACTOR = 1014;
 inline constexpr int IDC_AZ_OFFSET = 1015;
 inline constexpr int IDC_AZ_CONSTANT = 1016;
+
+// Pointing window: where to point, the feed's skew, and the check of a
+// calibration on a third satellite.
+inline constexpr unsigned IDD_POINTING = 130;
+/// "&Pointing and check...", the form's window-menu entry.
+inline constexpr unsigned IDS_POINTING_MENU = 104;
+/// A site past the pole, which the form's boxes admit but pointing cannot use.
+inline constexpr unsigned IDS_POINTING_PAST_POLE = 105;
+/// The entry's command; 48, clear of the About entry's 16 to 31.
+inline constexpr unsigned IDM_POINTING = 0x0030;
+
+inline constexpr int IDC_PT_HEIGHT = 1030;
+inline constexpr int IDC_PT_DECLINATION = 1031;
+inline constexpr int IDC_PT_SAT3_LON_DEG = 1032;
+inline constexpr int IDC_PT_SAT3_LON_MIN = 1033;
+inline constexpr int IDC_PT_SAT3_EAST = 1034;
+inline constexpr int IDC_PT_SAT3_WEST = 1035;
+inline constexpr int IDC_PT_SAT3_AZ_COUNT = 1036;
+inline constexpr int IDC_PT_CALCULATE = 1037;
+/// Per satellite n (0, 1, 2 for satellites 1, 2, 3): IDC_PT_VALUES + 10 n
+/// + one of the offsets below.
+inline constexpr int IDC_PT_VALUES = 1040;
+inline constexpr int kPtLongitude = 0;
+inline constexpr int kPtTrueAzimuth = 1;
+inline constexpr int kPtMagneticAzimuth = 2;
+inline constexpr int kPtElevation = 3;
+inline constexpr int kPtSkew = 4;
+inline constexpr int kPtRange = 5;
+inline constexpr int kPtHorizon = 6;
+inline constexpr int kPtValueRows = 7;
+constexpr int PointingValueId(int satellite, int row)
+{
+    return IDC_PT_VALUES + 10 * satellite + row;
+}
+inline constexpr int IDC_PT_SEPARATION = 1070;
+inline constexpr int IDC_PT_SEPARATION_HINT = 1071;
+inline constexpr int IDC_PT_PREDICTED = 1072;
+inline constexpr int IDC_PT_DIFFERENCE = 1073;
+inline constexpr int IDC_PT_CHECK_TEXT = 1074;
+inline constexpr int IDC_PT_SKY_PLOT = 1075;

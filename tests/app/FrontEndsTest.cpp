@@ -5,12 +5,14 @@
 #include "cli/Cli.h"
 #include "support/ModalHelpers.h"
 #include "ui/AzimuthCalDlg.h"
+#include "ui/PointingDlg.h"
 #include "ui/ResourceIds.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sstream>
 
@@ -190,6 +192,118 @@ TEST_P(FrontEndsTest, GiveTheSameIntegers)
 
 INSTANTIATE_TEST_SUITE_P(SameEntries, FrontEndsTest, ::testing::ValuesIn(kEntries),
                          [](const ::testing::TestParamInfo<Entries>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// The Pointing window and ostraven-cli on the same entries: look's
+// azimuth, elevation and skew, and check's prediction and difference.
+
+struct CheckEntries {
+    const char* name;
+    Entries form;
+    Angle sat3;
+    const char* count3;
+};
+
+const CheckEntries kCheckEntries[] = {
+    {"FirstWorkedCase", kEntries[0], {"87", "0", 'W'}, "31950"},
+    {"SouthernSite", kEntries[1], {"148", "30", 'E'}, "31000"},
+    {"NegativeOffset", kEntries[4], {"110", "0", 'W'}, "2500"},
+};
+
+struct PointingSeen {
+    std::string values[3][kPtValueRows];
+    std::string predicted, difference;
+};
+
+PointingSeen ThroughThePointingWindow(const CheckEntries& c)
+{
+    const Entries& e = c.form;
+    CAzimuthCalDlg dlg;
+    theApp.m_pMainWnd = &dlg;
+    PointingSeen seen;
+    RunModal(dlg, [&] {
+        const auto type = [](CDialog& w, int id, const char* text) {
+            static_cast<QLineEdit*>(w.GetDlgItem(id)->GetSafeHwnd())->setText(text);
+        };
+        const auto choose = [](CDialog& w, int first, int second, char hemisphere) {
+            const int id = (hemisphere == 'S' || hemisphere == 'W') ? second : first;
+            QTest::mouseClick(w.GetDlgItem(id)->GetSafeHwnd(), Qt::LeftButton);
+        };
+        type(dlg, IDC_SITE_LAT_DEG, e.siteLat.degrees);
+        type(dlg, IDC_SITE_LAT_MIN, e.siteLat.minutes);
+        choose(dlg, IDC_SITE_NORTH, IDC_SITE_SOUTH, e.siteLat.hemisphere);
+        type(dlg, IDC_SITE_LON_DEG, e.siteLon.degrees);
+        type(dlg, IDC_SITE_LON_MIN, e.siteLon.minutes);
+        choose(dlg, IDC_SITE_EAST, IDC_SITE_WEST, e.siteLon.hemisphere);
+        type(dlg, IDC_SAT1_LON_DEG, e.sat1.degrees);
+        type(dlg, IDC_SAT1_LON_MIN, e.sat1.minutes);
+        choose(dlg, IDC_SAT1_EAST, IDC_SAT1_WEST, e.sat1.hemisphere);
+        type(dlg, IDC_SAT1_AZ_COUNT, e.count1);
+        type(dlg, IDC_SAT2_LON_DEG, e.sat2.degrees);
+        type(dlg, IDC_SAT2_LON_MIN, e.sat2.minutes);
+        choose(dlg, IDC_SAT2_EAST, IDC_SAT2_WEST, e.sat2.hemisphere);
+        type(dlg, IDC_SAT2_AZ_COUNT, e.count2);
+        WhenNextModal(dlg.GetSafeHwnd(), [&](QWidget*) {
+            CDialog* w = CDialog::FromFocus();
+            ASSERT_NE(w, nullptr);
+            type(*w, IDC_PT_SAT3_LON_DEG, c.sat3.degrees);
+            type(*w, IDC_PT_SAT3_LON_MIN, c.sat3.minutes);
+            choose(*w, IDC_PT_SAT3_EAST, IDC_PT_SAT3_WEST, c.sat3.hemisphere);
+            type(*w, IDC_PT_SAT3_AZ_COUNT, c.count3);
+            QTest::mouseClick(w->GetDlgItem(IDC_PT_CALCULATE)->GetSafeHwnd(), Qt::LeftButton);
+            for (int i = 0; i < 3; ++i)
+                for (int row = 0; row < kPtValueRows; ++row)
+                    seen.values[i][row] = w->GetDlgItem(PointingValueId(i, row))->GetWindowText();
+            seen.predicted = w->GetDlgItem(IDC_PT_PREDICTED)->GetWindowText();
+            seen.difference = w->GetDlgItem(IDC_PT_DIFFERENCE)->GetWindowText();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        dlg.SendMessage(WM_SYSCOMMAND, IDM_POINTING, 0);
+    });
+    theApp.m_pMainWnd = nullptr;
+    return seen;
+}
+
+class PointingFrontEndsTest : public ::testing::TestWithParam<CheckEntries> {};
+
+TEST_P(PointingFrontEndsTest, LookAndCheckShowWhatTheWindowShows)
+{
+    const CheckEntries& c = GetParam();
+    const Entries& e = c.form;
+    const PointingSeen window = ThroughThePointingWindow(c);
+
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    RunCli({"look", "--json", Arg(e.siteLat), Arg(e.siteLon), Arg(e.sat1), Arg(e.sat2), Arg(c.sat3),
+            "--date", "2026-06-01"},
+           in, out, err);
+    const nlohmann::json looks = nlohmann::json::parse(out.str());
+    ASSERT_EQ(looks.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(::testing::Message() << "satellite " << i + 1);
+        // The window's "196.84°" and look's 196.84: the same figure.
+        EXPECT_NEAR(std::stod(window.values[i][kPtTrueAzimuth]), looks[i]["azimuth"].get<double>(),
+                    0.0051);
+        EXPECT_NEAR(std::stod(window.values[i][kPtElevation]), looks[i]["elevation"].get<double>(),
+                    0.0051);
+        EXPECT_NEAR(std::stod(window.values[i][kPtSkew]), looks[i]["skew"].get<double>(), 0.0051);
+    }
+
+    std::ostringstream checkOut;
+    RunCli({"check", Arg(e.siteLat), Arg(e.siteLon), Arg(e.sat1), e.count1, Arg(e.sat2), e.count2,
+            Arg(c.sat3), c.count3},
+           in, checkOut, err);
+    // "Difference: +16 counts, +0.13 degrees" against "+16 counts, +0.13°".
+    std::string difference = window.difference;
+    difference.replace(difference.find("\xC2\xB0"), 2, " degrees");
+    EXPECT_EQ(checkOut.str(),
+              "Predicted count: " + window.predicted + "\nDifference: " + difference + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(SameEntries, PointingFrontEndsTest, ::testing::ValuesIn(kCheckEntries),
+                         [](const ::testing::TestParamInfo<CheckEntries>& row) {
                              return std::string(row.param.name);
                          });
 

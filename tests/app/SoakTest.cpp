@@ -180,7 +180,7 @@ std::set<std::string> ProgramMessages()
 {
     std::set<std::string> texts;
     for (UINT id : {AFX_IDP_PARSE_INT, AFX_IDP_PARSE_REAL, IDS_SATELLITES_TOO_CLOSE,
-                    AFX_IDP_FAILED_TO_LAUNCH_HELP, AFX_IDP_INTERNAL_FAILURE,
+                    IDS_POINTING_PAST_POLE, AFX_IDP_FAILED_TO_LAUNCH_HELP, AFX_IDP_INTERNAL_FAILURE,
                     AFX_IDP_FAILED_MEMORY_ALLOC, AFX_IDP_COMMAND_FAILURE})
         texts.insert(LoadStringResource(id));
     for (auto [low, high] : {std::pair{0, 90}, std::pair{0, 180}})
@@ -723,6 +723,16 @@ void Soak::DismissWindow(QDialog* window)
     } else if (title == "About Ostraven") {
         ++abouts;
         Log("  About");
+    } else if (title == "Pointing and check") {
+        // Opened from the window menu; its own entries are not soaked here.
+        // Enter is its Calculate, so it closes by Escape or its close box.
+        Log("  Pointing");
+        QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+        if (dismissRng() % 2)
+            QTest::keyClick(focus, Qt::Key_Escape);
+        else
+            window->close();
+        return;
     } else {
         Fail(Cat("an unknown window ", Shown(title)));
         window->done(-99);

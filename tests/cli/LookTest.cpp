@@ -14,33 +14,39 @@ namespace {
 
 TEST(LookTest, PrintsOneLinePerSatellite)
 {
-    const CliRun run = RunCliOn({"look", "45N", "0", "0", "10E", "100E"});
+    const CliRun run = RunCliOn({"look", "45N", "0", "0", "10E", "100E", "--date", "2026-06-01"});
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
-              "Satellite at 0: azimuth 180.00, elevation 38.20, range 37912.9 km\n"
-              "Satellite at 10: azimuth 165.99, elevation 37.25, range 37989.2 km\n"
-              "Satellite at 100: azimuth 82.86, elevation -15.42, range 43410.8 km, below the "
-              "horizon\n");
+              "Satellite at 0: azimuth 180.00, elevation 38.20, range 37912.9 km, skew 0.00, "
+              "magnetic azimuth 178.50, declination 1.50\n"
+              "Satellite at 10: azimuth 165.99, elevation 37.25, range 37989.2 km, skew -9.93, "
+              "magnetic azimuth 164.49, declination 1.50\n"
+              "Satellite at 100: azimuth 82.86, elevation -15.42, range 43410.8 km, skew -44.86, "
+              "magnetic azimuth 81.36, declination 1.50, below the horizon\n");
 }
 
 TEST(LookTest, PrintsOneJsonArray)
 {
-    const CliRun run = RunCliOn({"look", "45", "0", "0:30W", "100", "--json"});
+    const CliRun run =
+        RunCliOn({"look", "45", "0", "0:30W", "100", "--json", "--date", "2026-06-01"});
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
               "[{\"longitude\": -0.5, \"azimuth\": 180.71, \"elevation\": 38.2, \"range_km\": "
-              "37913.1, \"below_horizon\": false}, {\"longitude\": 100.0, \"azimuth\": 82.86, "
-              "\"elevation\": -15.42, \"range_km\": 43410.8, \"below_horizon\": true}]\n");
+              "37913.1, \"below_horizon\": false, \"skew\": 0.5, \"magnetic_azimuth\": 179.21, "
+              "\"declination\": 1.5}, {\"longitude\": 100.0, \"azimuth\": 82.86, "
+              "\"elevation\": -15.42, \"range_km\": 43410.8, \"below_horizon\": true, \"skew\": "
+              "-44.86, \"magnetic_azimuth\": 81.36, \"declination\": 1.5}]\n");
 }
 
 // A satellite a hair below the horizon shows the rounded figure's sign:
 // 0.00, on the horizon, not -0.00 below it; JSON agrees with the line.
 TEST(LookTest, AnElevationThatRoundsToZeroHasNoSign)
 {
-    CliRun run = RunCliOn({"look", "0", "0", "81.302"});
-    EXPECT_EQ(run.out, "Satellite at 81.302: azimuth 90.00, elevation 0.00, range 41679.1 km\n");
+    CliRun run = RunCliOn({"look", "0", "0", "81.302", "--date", "2026-06-01"});
+    EXPECT_EQ(run.out, "Satellite at 81.302: azimuth 90.00, elevation 0.00, range 41679.1 km, "
+                       "skew 90.00, magnetic azimuth 93.84, declination -3.84\n");
     run = RunCliOn({"look", "0", "0", "81.302", "--json"});
     EXPECT_NE(run.out.find("\"elevation\": 0.0, "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"below_horizon\": false"), std::string::npos) << run.out;
@@ -57,9 +63,11 @@ TEST(LookTest, DueNorthIsZero)
 TEST(LookTest, HeightMovesTheSiteUp)
 {
     const CliRun low = RunCliOn({"look", "45", "0", "10"});
-    const CliRun high = RunCliOn({"look", "45", "0", "10", "--height", "9000"});
+    const CliRun high =
+        RunCliOn({"look", "45", "0", "10", "--height", "9000", "--date", "2026-06-01"});
     EXPECT_EQ(high.status, kExitOk);
-    EXPECT_EQ(high.out, "Satellite at 10: azimuth 165.99, elevation 37.24, range 37983.7 km\n");
+    EXPECT_EQ(high.out, "Satellite at 10: azimuth 165.99, elevation 37.24, range 37983.7 km, "
+                        "skew -9.93, magnetic azimuth 164.51, declination 1.48\n");
     EXPECT_NE(high.out, low.out);
 }
 

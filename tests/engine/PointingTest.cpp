@@ -200,4 +200,128 @@ TEST(PointingTest, SatelliteBeyondTheHorizonHasNegativeElevation)
     EXPECT_LT(ComputePointingAngles(0.0, 0.0, 0.0, 180.0).dElevationDeg, -80.0);
 }
 
+// ---------------------------------------------------------------------------
+// Polarisation skew.
+//
+// An independent formulation: the polarisation planes as their normals.
+// The plane that holds the line of sight and the Earth's axis direction at
+// the satellite, and the plane that holds the line of sight and the site's
+// vertical; the skew is the signed angle between their normals, about the
+// line of sight. Positions on WGS 84 written out here, as above.
+
+double ReferenceSkew(double latDeg, double lonDeg, double heightM, double satLonDeg,
+                     double radiusKm)
+{
+    constexpr double a = 6378137.0;
+    constexpr double f = 1.0 / 298.257223563;
+    constexpr double e2 = f * (2.0 - f);
+    constexpr double rad = std::numbers::pi / 180.0;
+    const double lat = latDeg * rad;
+    const double lon = lonDeg * rad;
+    const double n = a / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
+    const double site[3] = {(n + heightM) * std::cos(lat) * std::cos(lon),
+                            (n + heightM) * std::cos(lat) * std::sin(lon),
+                            (n * (1.0 - e2) + heightM) * std::sin(lat)};
+    const double up[3] = {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon),
+                          std::sin(lat)};
+    const double r = radiusKm * 1000.0;
+    double l[3] = {r * std::cos(satLonDeg * rad) - site[0], r * std::sin(satLonDeg * rad) - site[1],
+                   -site[2]};
+    const double len = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+    for (double& c : l)
+        c /= len;
+    auto cross = [](const double* p, const double* q, double* out) {
+        out[0] = p[1] * q[2] - p[2] * q[1];
+        out[1] = p[2] * q[0] - p[0] * q[2];
+        out[2] = p[0] * q[1] - p[1] * q[0];
+    };
+    const double axis[3] = {0.0, 0.0, 1.0};
+    double nVertical[3];
+    double nAxis[3];
+    cross(l, up, nVertical);
+    cross(l, axis, nAxis);
+    double both[3];
+    cross(nVertical, nAxis, both);
+    const double sine = both[0] * l[0] + both[1] * l[1] + both[2] * l[2];
+    const double cosine =
+        nVertical[0] * nAxis[0] + nVertical[1] * nAxis[1] + nVertical[2] * nAxis[2];
+    double skew = std::atan2(sine, cosine) / rad;
+    if (skew > 90.0)
+        skew -= 180.0;
+    else if (skew <= -90.0)
+        skew += 180.0;
+    return skew;
+}
+
+double FarFieldSkew(double latDeg, double lonDeg, double satLonDeg)
+{
+    constexpr double rad = std::numbers::pi / 180.0;
+    return std::atan(std::sin((lonDeg - satLonDeg) * rad) / std::tan(latDeg * rad)) / rad;
+}
+
+// The skew's own sign convention, in the cases a technician knows by heart.
+TEST(SkewTest, NorthOfTheEquatorASatelliteToTheEastTurnsTheFeedNegative)
+{
+    EXPECT_LT(ComputePolarisationSkew(40.0, -90.0, 0.0, -72.0), 0.0);
+    EXPECT_GT(ComputePolarisationSkew(40.0, -90.0, 0.0, -101.0), 0.0);
+    EXPECT_GT(ComputePolarisationSkew(-33.5, 151.0, 0.0, 156.0), 0.0);
+    EXPECT_NEAR(ComputePolarisationSkew(40.0, -90.0, 0.0, -90.0), 0.0, 1e-9);
+}
+
+TEST(SkewTest, AgreesWithThePlaneNormalsOverTheGlobe)
+{
+    for (double lat = -85.0; lat <= 85.0; lat += 17.0) {
+        for (double lon = -180.0; lon <= 180.0; lon += 45.0) {
+            for (double sat = -175.0; sat <= 180.0; sat += 35.0) {
+                for (const double height : {0.0, 4200.0}) {
+                    SCOPED_TRACE(::testing::Message() << "site " << lat << ", " << lon << " at "
+                                                      << height << " m, satellite " << sat);
+                    // A vertical line of sight, up or down, has no skew.
+                    if (std::fabs(ComputePointingAngles(lat, lon, height, sat).dElevationDeg) >
+                        89.999) {
+                        EXPECT_TRUE(std::isnan(ComputePolarisationSkew(lat, lon, height, sat)));
+                        continue;
+                    }
+                    const double skew = ComputePolarisationSkew(lat, lon, height, sat);
+                    const double reference =
+                        ReferenceSkew(lat, lon, height, sat, kGeostationaryRadiusKm);
+                    // Near +-90 the fold may put one at -89.999 and the other at 90.
+                    const double difference = std::fabs(skew - reference);
+                    EXPECT_TRUE(difference < 0.01 || std::fabs(difference - 180.0) < 0.01)
+                        << skew << " vs " << reference;
+                }
+            }
+        }
+    }
+}
+
+TEST(SkewTest, TendsToTheFarFieldFormulaAsTheOrbitGrows)
+{
+    struct Site {
+        double lat, lon, sat;
+    };
+    const Site sites[] = {{40.0, -90.0, -72.0},
+                          {40.0, -90.0, -101.0},
+                          {-33.5, 151.0, 140.0},
+                          {60.0, 10.0, 40.0},
+                          {12.0, 100.0, 80.0}};
+    for (const Site& s : sites) {
+        SCOPED_TRACE(::testing::Message() << s.lat << ", " << s.lon << " to " << s.sat);
+        const double farField = FarFieldSkew(s.lat, s.lon, s.sat);
+        double previous = 1e9;
+        for (const double radiusKm : {42164.0, 1e5, 1e6, 1e7, 1e9}) {
+            const double error = std::fabs(
+                ComputePolarisationSkewAtRadius(s.lat, s.lon, 0.0, s.sat, radiusKm) - farField);
+            EXPECT_LE(error, previous + 1e-12) << radiusKm;
+            previous = error;
+        }
+        EXPECT_LT(previous, 1e-4);
+    }
+}
+
+TEST(SkewTest, AVerticalLineOfSightHasNoSkew)
+{
+    EXPECT_TRUE(std::isnan(ComputePolarisationSkew(0.0, 20.0, 0.0, 20.0)));
+}
+
 } // namespace

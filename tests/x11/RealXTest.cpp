@@ -13,6 +13,7 @@
 #include "platform/ResourceIds.h"
 #include "platform/Resources.h"
 #include "ui/AzimuthCalDlg.h"
+#include "ui/PointingDlg.h"
 #include "ui/ResourceIds.h"
 #include "x11/XDriver.h"
 
@@ -645,6 +646,40 @@ TEST(RealX, AltSpaceOpensAWindowMenu)
         // The keyboard works again.
         s.x.Type("7");
         EXPECT_TRUE(WaitUntil([&] { return BoxText(s.form, IDC_SITE_LAT_DEG) == "7"; }));
+    });
+}
+
+TEST(RealX, ThePointingWindowOpensFromTheWindowMenu)
+{
+    RunForm([](Script& s) {
+        ASSERT_TRUE(s.WaitForm());
+        TypeFirstWorkedCase(s);
+        s.RightClickBackground();
+        ASSERT_TRUE(s.WaitMenu(Popup::WindowMenu));
+        s.x.Key("p"); // "&Pointing and check..."
+        const auto pointing = s.WaitTop("Pointing and check");
+        ASSERT_TRUE(pointing);
+        EXPECT_EQ(pointing->focusId, IDC_PT_HEIGHT);
+        const auto shown = [](int id) {
+            return OnGui([id] {
+                CDialog* w = CDialog::FromFocus();
+                return w ? w->GetDlgItem(id)->GetWindowText() : std::string();
+            });
+        };
+        EXPECT_EQ(shown(PointingValueId(0, kPtTrueAzimuth)), "196.84\xC2\xB0");
+        EXPECT_EQ(shown(PointingValueId(1, kPtElevation)), "40.15\xC2\xB0");
+        // Satellite 3 at 87 W, typed, then Enter: the default button's Calculate.
+        s.x.Key("Tab");
+        s.x.Type("87");
+        s.x.Key("Tab");
+        s.x.Key("Tab");
+        s.x.Key("Down"); // West
+        s.x.Key("Return");
+        EXPECT_TRUE(Eventually([&] { return shown(IDC_PT_PREDICTED) == "31934"; }))
+            << shown(IDC_PT_PREDICTED);
+        s.x.Key("Escape");
+        const auto back = s.WaitForm();
+        ASSERT_TRUE(back);
     });
 }
 

@@ -1,0 +1,159 @@
+// The check command, and look's magnetic values outside the model's years.
+#include "CliRun.h"
+
+#include "cli/ModelDate.h"
+#include "cli/Report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The model as the build lays it out; the tests run from elsewhere than
+// the installed shape.
+[[maybe_unused]] const bool kModelFolderSet = [] {
+    SetCliMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+    return true;
+}();
+
+// The worked example, by hand. Site 40 N, 90 W; satellite 1 at 101 W read
+// 30000, satellite 2 at 72 W read 34000: the solver's line has the offset
+// 31518.919708 and the slope m = 1229.852511 counts per tenth of a degree
+// (x100). Satellite 3 at 87 W, on the calibration's sphere (radii 3960 and
+// 26242 miles, pi taken as 3.141593):
+//   site    = 3960 (cos 90W cos 40, sin 90W cos 40, sin 40)
+//           = (-0.0005, -3033.5358, 2545.4392)
+//   sat 3   = 26242 (cos 87W, sin 87W, 0) = (1373.3958, -26206.0365, 0)
+//   D       = sat 3 - site = (1373.3963, -23172.5007, -2545.4392), |D| = 23352.3075
+//   East    = -sin(90W) D.x + cos(90W) D.y = 1373.4003
+//   A3      = asin(1373.4003 / 23352.3075) = 0.0588461 rad
+//   az3     = A3 x 180 x 3.183098510851024 = 33.71635 tenths of a degree
+//   count   = 31518.919708 + 1229.852511 x 33.71635 / 100 = 31933.58, shown 31934.
+// A count of 31950 read there is 16 counts more; m / 10 = 122.985 counts
+// make a degree, so 16 / 122.985 = 0.13 degrees.
+TEST(CheckTest, PredictsTheWorkedExample)
+{
+    const CliRun run = RunCliOn({"check", "40N", "90W", "101W", "30000", "72W", "34000", "87W"});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "Predicted count: 31934\n");
+
+    const CliRun read =
+        RunCliOn({"check", "40N", "90W", "101W", "30000", "72W", "34000", "87W", "31950"});
+    EXPECT_EQ(read.out, "Predicted count: 31934\nDifference: +16 counts, +0.13 degrees\n");
+
+    const CliRun json =
+        RunCliOn({"check", "--json", "40", "-90", "-101", "30000", "-72", "34000", "-87", "31800"});
+    EXPECT_EQ(json.out, "{\"predicted_count\": 31934, \"difference_counts\": -134, "
+                        "\"difference_degrees\": -1.09, \"status\": \"ok\"}\n");
+    const CliRun noCount =
+        RunCliOn({"check", "--json", "40", "-90", "-101", "30000", "-72", "34000", "-87"});
+    EXPECT_EQ(noCount.out, "{\"predicted_count\": 31934, \"difference_counts\": null, "
+                           "\"difference_degrees\": null, \"status\": \"ok\"}\n");
+}
+
+TEST(CheckTest, StatusesAndMessagesAreSolves)
+{
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* out;
+        const char* err;
+    } rows[] = {
+        {{"check", "40N", "90W", "101W", "30000", "101W", "34000", "87W"},
+         kExitNoCalibration,
+         "",
+         "ostraven-cli: Please choose two satellites with more seperation!\n"},
+        {{"check", "--json", "40N", "90W", "101W", "30000", "101W", "34000", "87W", "31950"},
+         kExitNoCalibration,
+         "{\"predicted_count\": null, \"difference_counts\": null, \"difference_degrees\": null, "
+         "\"status\": \"too_close\"}\n",
+         "ostraven-cli: Please choose two satellites with more seperation!\n"},
+        {{"check", "40N", "90W", "101W", "30000", "72W", "34000", "181W"},
+         kExitBadInput,
+         "",
+         nullptr},
+        {{"check", "40N", "90W", "101W", "30000", "72W", "34000", "87W", "39"},
+         kExitBadInput,
+         "",
+         nullptr},
+        {{"check", "40N", "90W", "101W", "30000", "72W", "34000"}, kExitBadInput, "", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args.back());
+        const CliRun run = RunCliOn(row.args);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.out, row.out);
+        if (row.err)
+            EXPECT_EQ(run.err, row.err);
+        else
+            EXPECT_NE(run.err, "");
+    }
+    // The same refusal text as solve's for the same bad count.
+    const CliRun solve = RunCliOn({"solve", "40N", "90W", "101W", "39", "72W", "34000"});
+    const CliRun check = RunCliOn({"check", "40N", "90W", "101W", "39", "72W", "34000", "87W"});
+    EXPECT_EQ(check.err, solve.err);
+    EXPECT_EQ(check.status, solve.status);
+}
+
+TEST(CheckTest, EqualCountsGiveNoDegrees)
+{
+    const CliRun run =
+        RunCliOn({"check", "40N", "90W", "101W", "32000", "72W", "32000", "87W", "32010"});
+    EXPECT_EQ(run.out, "Predicted count: 32000\nDifference: +10 counts, no degrees (equal "
+                       "counts give no slope)\n");
+}
+
+TEST(LookMagneticTest, OutsideTheModelsYearsTheValuesAreNoneAndOneLineSaysWhy)
+{
+    const CliRun run = RunCliOn({"look", "40N", "90W", "101W", "72W", "--date", "2031-01-01"});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err, "ostraven-cli: no magnetic azimuth: 2031-01-01 lies outside the years of "
+                       "the World Magnetic Model 2025, 2025.0 to 2030.0.\n");
+    EXPECT_NE(run.out.find("skew 12.90, magnetic azimuth none, declination none\n"),
+              std::string::npos)
+        << run.out;
+    const CliRun json = RunCliOn({"look", "40N", "90W", "101W", "--json", "--date", "2024-12-31"});
+    EXPECT_NE(json.out.find("\"magnetic_azimuth\": null, \"declination\": null"), std::string::npos)
+        << json.out;
+}
+
+TEST(LookMagneticTest, ABadDateIsRefused)
+{
+    for (const char* date : {"2026-02-30", "2026-6-1", "yesterday", "2026-13-01"}) {
+        const CliRun run = RunCliOn({"look", "40N", "90W", "101W", "--date", date});
+        EXPECT_EQ(run.status, kExitBadInput) << date;
+        EXPECT_EQ(run.err, std::string("ostraven-cli: --date: \"") + date +
+                               "\" is not a date written YYYY-MM-DD.\n");
+    }
+}
+
+// batch with a third satellite: the check's columns after its own.
+TEST(BatchCheckTest, Sat3ColumnsAddTheChecksColumns)
+{
+    const CliRun run =
+        RunCliOn({"batch"}, "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_lon,"
+                            "sat3_count\n"
+                            "40N,90W,101W,30000,72W,34000,87W,31950\n"
+                            "40N,90W,101W,30000,72W,34000,87W,\n"
+                            "40N,90W,101W,30000,72W,34000,,\n"
+                            "40N,90W,101W,30000,72W,34000,87W,39\n");
+    EXPECT_EQ(run.status, kExitNoCalibration);
+    EXPECT_EQ(run.out,
+              "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_lon,sat3_count,"
+              "scale_factor,offset,constant,status,message,predicted_count,difference_counts,"
+              "difference_degrees\n"
+              "40N,90W,101W,30000,72W,34000,87W,31950,1230,31519,7047,ok,,31934,16,0.13\n"
+              "40N,90W,101W,30000,72W,34000,87W,,1230,31519,7047,ok,,31934,,\n"
+              "40N,90W,101W,30000,72W,34000,,,1230,31519,7047,ok,,,,\n"
+              "40N,90W,101W,30000,72W,34000,87W,39,,,,invalid,sat3_count: Please enter an "
+              "integer between 40 and 65000.,,,\n");
+
+    const CliRun alone = RunCliOn(
+        {"batch"}, "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_count\n");
+    EXPECT_EQ(alone.status, kExitBadInput);
+    EXPECT_NE(alone.err.find("sat3_count but no sat3_lon"), std::string::npos) << alone.err;
+}
+
+} // namespace

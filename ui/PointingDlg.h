@@ -1,0 +1,63 @@
+#pragma once
+// The Pointing window: where to point the antenna at each satellite (true
+// and magnetic azimuth, elevation, the feed's skew, the slant range), how
+// well the pair suits a calibration, a sky plot of the visible arc, and the
+// check of a calibration on a third satellite. It reads the site and the
+// satellites from the form and keeps entries of its own.
+
+#include "platform/Dialog.h"
+
+#include <filesystem>
+#include <string>
+
+class SkyPlot;
+
+class CPointingDlg : public CDialog {
+  public:
+    explicit CPointingDlg(CDialog* parent = nullptr);
+    ~CPointingDlg() override;
+
+    void TransferFields(CFieldTransfer& fx) override;
+    /// Writes the entries and shows the values for the form's satellites.
+    bool OnInitDialog() override;
+    /// Reads the window's own entries with their checks and shows the values.
+    void OnCalculate();
+
+    /// Where the magnetic model is looked for: beside the installed share
+    /// folder of the running executable, unless a test has said otherwise.
+    static std::filesystem::path MagneticModelFolder();
+    static void SetMagneticModelFolder(const std::filesystem::path& folder);
+
+    // From the form, before DoModal: signed decimal degrees, N and E positive.
+    double m_dSiteLatitude = 0.0;
+    double m_dSiteLongitude = 0.0;
+    double m_dSat1Longitude = 0.0;
+    double m_dSat2Longitude = 0.0;
+    /// Both of the form's counts read cleanly, without a message.
+    bool m_bCountsRead = false;
+    int m_nSat1AzCount = 0;
+    int m_nSat2AzCount = 0;
+    /// The magnetic model's date (UTC today unless set), as a year, month
+    /// and day.
+    int m_nModelYear;
+    int m_nModelMonth;
+    int m_nModelDay;
+
+    // The window's own entries, in transfer order. A blank degree box means
+    // no third satellite, a blank count box no count read at it.
+    double m_dSiteHeightM = 0.0;
+    std::string m_strSat3LonDeg;
+    double m_dSat3LonDeg = 0.0;
+    int m_nSat3LonMin = 0;
+    int m_nSat3LonSide = 0; ///< 0 East, 1 West
+    std::string m_strSat3AzCount;
+    int m_nSat3AzCount = 0;
+
+  protected:
+    const MessageMap* GetMessageMap() const override;
+    static const MessageMap messageMap;
+
+  private:
+    void ShowValues();
+    SkyPlot* m_pSkyPlot = nullptr; ///< paints the sky plot's box; owned by it
+};
