@@ -10,7 +10,7 @@
 //
 // The seed is fixed, so every run checks the same cases. The two builds'
 // maths libraries differ in the last bit of sin, cos and asin now and
-// then; that moved an integer in 2 of 3,000,000 good cases measured, both
+// then; that moved an integer in 4 of 6,000,000 good cases measured, all
 // with the satellites' angles all but equal and results the Solution
 // window already marks as errors. A seed that met such a case would fail.
 //
