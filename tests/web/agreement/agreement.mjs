@@ -8,6 +8,12 @@
 //   node agreement.mjs --core DIR --native DRIVER [--cases N] [--seed S]
 //                      [--good-only] [--report-only]
 //
+// The seed is fixed, so every run checks the same cases. The two builds'
+// maths libraries differ in the last bit of sin, cos and asin now and
+// then; that moved an integer in 4 of 6,000,000 good cases measured, all
+// with the satellites' angles all but equal and results the Solution
+// window already marks as errors. A seed that met such a case would fail.
+//
 // --good-only makes every text good, so that nearly every case reaches the
 // solver; --report-only counts the differing cases instead of failing on
 // them. Exits 77 (skipped) when the core was not built, except under CI.
