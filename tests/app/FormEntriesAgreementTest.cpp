@@ -242,7 +242,9 @@ class FormEntriesAgreement : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(FormEntriesAgreement, TheTwinSeesWhatTheFormShows)
 {
-    constexpr int kCases = 400;
+    // 12 seeds of 250: each well inside the per-test timeout under the
+    // sanitizers too.
+    constexpr int kCases = 250;
     TextMaker make(GetParam());
     CAzimuthCalDlg dlg;
     theApp.m_pMainWnd = &dlg;
@@ -319,8 +321,7 @@ TEST_P(FormEntriesAgreement, TheTwinSeesWhatTheFormShows)
     RecordProperty("refused", refusedCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(RandomTexts, FormEntriesAgreement,
-                         ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u),
+INSTANTIATE_TEST_SUITE_P(RandomTexts, FormEntriesAgreement, ::testing::Range(1u, 13u),
                          [](const ::testing::TestParamInfo<std::uint32_t>& row) {
                              return "Seed" + std::to_string(row.param);
                          });

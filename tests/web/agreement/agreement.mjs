@@ -168,6 +168,15 @@ async function main() {
   console.log(`web agreement: ${options.cases} cases (seed ${options.seed}${options.goodOnly ? ', good texts only' : ''}) in ${seconds.toFixed(1)} s: ` +
               `${counts.solved} solved, ${counts.tooClose} too close, ${counts.refused} refused; ` +
               `${differing.length} differ`);
+  // A result the Solution window does not already mark as an error: an
+  // offset, and no negative value.
+  const usable = (text) => {
+    const answer = JSON.parse(text);
+    return answer.kind === 'solved' && answer.offset !== 'ERROR' &&
+           ![answer.scaleFactor, answer.offset, answer.constant].some((t) => t.includes('-'));
+  };
+  const usableDiffering = differing.filter((d) => usable(d.web) || usable(d.native)).length;
+  if (differing.length) console.log(`  of which ${usableDiffering} with a usable result on either side`);
   for (const d of differing.slice(0, 10)) {
     console.log(`  case ${JSON.stringify(d.case)}\n    web:    ${d.web}\n    native: ${d.native}`);
   }
