@@ -30,6 +30,7 @@ asan-test: deps
 bench: build
 	@$(BUILD)/bench/ostraven_bench
 	@$(BUILD)/bench/ostraven_batch_bench
+	@bench/run-startup-bench.sh $(CURDIR)/$(BUILD)
 
 deb: deps
 	@packaging/build-deb.sh . build/deb
