@@ -5,7 +5,8 @@
 // then asked to close as a window manager's close button does, and its peak
 // resident memory is read from the kernel when it has ended.
 //
-//   ostraven_startup_bench [rounds]        the comparison
+//   ostraven_startup_bench [rounds [program]]   the comparison (another
+//                                               build's program, if named)
 //   ostraven_startup_bench --bare-dialog   the bare QDialog itself
 //
 // The CPU time, less shaken by a busy machine than the time to the window,
@@ -178,7 +179,7 @@ int main(int argc, char** argv)
                              "bench/run-startup-bench.sh\n");
         return 1;
     }
-    const std::vector<std::string> program{OSTRAVEN_PROGRAM};
+    const std::vector<std::string> program{argc > 2 ? argv[2] : OSTRAVEN_PROGRAM};
     const std::vector<std::string> bare{SelfPath(), "--bare-dialog"};
     // One of each first, unmeasured: the disk cache and the font cache.
     TimeOne(display, program, "Ostraven");
