@@ -31,6 +31,7 @@ bench: build
 	@$(BUILD)/bench/ostraven_bench
 	@$(BUILD)/bench/ostraven_batch_bench
 	@if [ -f $(BUILD)/web/www/index.html ]; then node bench/web_budget.mjs $(BUILD)/web/www; fi
+	@bench/run-startup-bench.sh $(CURDIR)/$(BUILD)
 
 deb: deps
 	@packaging/build-deb.sh . build/deb

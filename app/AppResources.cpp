@@ -5,9 +5,11 @@
 #include "ui/Messages.h"
 #include "ui/ResourceIds.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 
 #include <array>
@@ -315,7 +317,15 @@ QIcon ThemeIcon()
     };
     QIcon icon;
     for (const auto& png : images) {
-        const QImage image = QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
+        QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()),
+                                                   static_cast<qsizetype>(png.size()));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        // The built-in PNG reader alone; left to guess, the toolkit would
+        // load every image plugin it has.
+        QImageReader reader(&buffer, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
         if (!image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));
     }

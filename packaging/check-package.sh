@@ -36,9 +36,17 @@ usr/share/icons/hicolor/scalable/apps/$id.svg
 usr/share/man/man1/ostraven-cli.1.gz
 usr/share/man/man1/ostraven.1.gz
 usr/share/metainfo/$id.metainfo.xml
+usr/share/ostraven/help/about.png
+usr/share/ostraven/help/about@2x.png
 usr/share/ostraven/help/form.png
+usr/share/ostraven/help/form@2x.png
 usr/share/ostraven/help/index.html
-usr/share/ostraven/help/solution.png"
+usr/share/ostraven/help/message.png
+usr/share/ostraven/help/message@2x.png
+usr/share/ostraven/help/solution.png
+usr/share/ostraven/help/solution@2x.png
+usr/share/ostraven/help/window-menu.png
+usr/share/ostraven/help/window-menu@2x.png"
 
 # The two binary packages share it out: ostraven-cli has the command line,
 # its manual page and an example file, ostraven all the rest. The Debian

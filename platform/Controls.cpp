@@ -391,6 +391,10 @@ QAccessibleInterface* CreateGroupedWindowAccessible(QWidget* window)
 
 void DropEarlyAccessible(QObject* object)
 {
+    // Nothing asks early while no assistive technology listens, and asking
+    // here would make every interface at start-up for nobody.
+    if (!QAccessible::isActive())
+        return;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
     const bool ours = dynamic_cast<RadioAccessible*>(iface) ||
                       dynamic_cast<RadioGroupAccessible*>(iface) ||

@@ -104,7 +104,10 @@ HICON LoadIconResource(UINT id)
                      static_cast<qsizetype>(file->second.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "ICO");
+    // Only the ICO reader: left to guess, the toolkit would load every
+    // image plugin it has to ask each whether it knows the bytes.
+    QImageReader reader(&buffer, "ico");
+    reader.setAutoDetectImageFormat(false);
     const int count = reader.imageCount();
     for (int i = 0; i < count; ++i) {
         if (!reader.jumpToImage(i))

@@ -91,21 +91,23 @@ bool CWinApp::WinHelp(unsigned topic)
     const auto now = std::chrono::steady_clock::now();
     const QPointer<QWidget> asking = WindowInUse();
     HelpRequest request{target->Url(), asking, now};
-    const bool repeated = asking && request.url == m_lastHelpRequest.url &&
-                          asking == m_lastHelpRequest.window &&
-                          now - m_lastHelpRequest.at < kHelpRepeatGap;
-    m_lastHelpRequest = std::move(request);
-    if (repeated)
+    if (asking && request.url == m_lastHelpRequest.url && asking == m_lastHelpRequest.window &&
+        now - m_lastHelpRequest.at < kHelpRepeatGap) {
+        m_lastHelpRequest.at = now;
         return true;
+    }
     if (!m_desktopOpener)
         m_desktopOpener = new DesktopHelpOpener(DesktopHelpOpener::kLaunchWindow, qApp);
     const bool fromAWindow = asking != nullptr;
-    return m_desktopOpener->Start(*target, [this, asking, fromAWindow] {
+    const bool started = m_desktopOpener->Start(*target, [this, asking, fromAWindow] {
         // Only as the answer to the press: over the window it came from,
         // while that window is still the one in use.
         if (fromAWindow == (asking != nullptr) && asking.data() == WindowInUse())
             ReportHelpFailure();
     });
+    // A press that could start nothing leaves the next one free to try.
+    m_lastHelpRequest = started ? std::move(request) : HelpRequest{};
+    return started;
 }
 
 void CWinApp::OnHelp()

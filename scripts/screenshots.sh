@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Makes docs/form.png and docs/solution.png: runs Ostraven under Xvfb, types
-# the first worked case with xdotool as an operator would, and captures the
-# two windows. Usage: scripts/screenshots.sh [program] [scale]
+# Makes the manual's pictures in docs/: the form, the Solution window, the
+# window menu, the About window and a message box. Runs Ostraven under Xvfb,
+# types the first worked case with xdotool as an operator would, and
+# captures each window, once at scale 1 (NAME.png) and once at scale 2
+# (NAME@2x.png) for dense screens. Usage: scripts/screenshots.sh [program]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$here/build/release/app/ostraven}
-scale=${2:-1}
 out=${OUT_DIR:-$here/docs}
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || {
@@ -15,34 +16,78 @@ mkdir -p "$out"
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
+app=
 trap 'kill $app $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display
 sleep 1
-QT_SCALE_FACTOR=$scale "$program" &
-app=$!
+# Under a window manager, as on a desktop: the window menu then offers Move
+# and Minimize too. The packaged configuration, never the user's own.
+wm=
+if command -v openbox >/dev/null; then
+  config=$(mktemp -d)
+  XDG_CONFIG_HOME=$config openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  sleep 1
+fi
+trap 'kill $app $wm $xvfb 2>/dev/null || true' EXIT
 
-window() {  # waits for a window with this exact name
+window() {  # waits for a visible window with this exact name, other than $2
   for _ in $(seq 50); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
-    [ -n "$id" ] && { echo "$id"; return; }
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+      [ "$id" != "${2:-}" ] && { echo "$id"; return; }
+    done
     sleep 0.2
   done
   echo "no window named $1" >&2; exit 1
 }
-
-form=$(window Ostraven)
-sleep 0.5
 k() { xdotool key --delay 30 "$@"; }
 t() { xdotool type --delay 30 "$1"; }
-# 40 N, 90 W; satellite 1 at 101 W read 30000; satellite 2 at 72 W read 34000.
-t 40; k Tab; t 0; k Tab Tab; t 90; k Tab; t 0; k Tab Down Tab
-t 101; k Tab; t 0; k Tab Down Tab; t 30000; k Tab
-t 72; k Tab; t 0; k Tab Down Tab; t 34000
-sleep 0.3
-import -window "$form" "$out/form.png"
-k Return
-solution=$(window Solution)
-sleep 0.5
-import -window "$solution" "$out/solution.png"
-k Return
-echo "wrote $out/form.png and $out/solution.png"
+
+shoot() {  # scale suffix
+  local scale=$1 suffix=$2
+  QT_SCALE_FACTOR=$scale "$program" &
+  app=$!
+  local form solution about box
+  form=$(window Ostraven)
+  sleep 0.5
+  # 40 N, 90 W; satellite 1 at 101 W read 30000; satellite 2 at 72 W read 34000.
+  t 40; k Tab; t 0; k Tab Tab; t 90; k Tab; t 0; k Tab Down Tab
+  t 101; k Tab; t 0; k Tab Down Tab; t 30000; k Tab
+  t 72; k Tab; t 0; k Tab Down Tab; t 34000
+  sleep 0.3
+  import -window "$form" "$out/form$suffix.png"
+  k Return
+  solution=$(window Solution)
+  sleep 0.5
+  import -window "$solution" "$out/solution$suffix.png"
+  k Return
+  sleep 0.5
+  # The focus is back in the latitude's degrees, its text selected: a
+  # latitude of 95 degrees, refused when Calculate reads it.
+  t 95
+  k Return
+  box=$(window ostraven "$form")
+  sleep 0.5
+  import -window "$box" "$out/message$suffix.png"
+  k Return
+  sleep 0.5
+  # The window menu, opened with a right-click on the form's background,
+  # taken from the screen so that the menu over the form is in the picture.
+  eval "$(xdotool getwindowgeometry --shell "$form")"
+  xdotool mousemove $((X + 6 * scale)) $((Y + 6 * scale)) click 3
+  sleep 0.5
+  import -screen -window "$form" "$out/window-menu$suffix.png"
+  k a
+  about=$(window "About Ostraven")
+  sleep 0.5
+  import -window "$about" "$out/about$suffix.png"
+  k Return
+  sleep 0.5
+  k Escape
+  wait "$app" || true
+  app=
+}
+
+shoot 1 ""
+shoot 2 "@2x"
+echo "wrote the manual's pictures to $out"

@@ -1132,6 +1132,38 @@ TEST(Program, ClosedFromOutsideOrWithAltF4ItEndsWithStatusZero)
     }
 }
 
+TEST(Program, OpensItsFormWhateverArgumentsItIsGiven)
+{
+    // A file from "Open with", the toolkit's own options, anything: the
+    // program reads no command line, and the toolkit is never handed any.
+    xdriver::XDriver x;
+    ASSERT_TRUE(x.Ok());
+    QProcess process;
+    process.setProgram(QStringLiteral(OSTRAVEN_PROGRAM));
+    process.setArguments({QStringLiteral("foo"), QStringLiteral("/tmp/fleet.csv"),
+                          QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                          QStringLiteral("-style=windows"), QStringLiteral("--"),
+                          QStringLiteral("--version")});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    xdriver::Window window = 0;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!window && std::chrono::steady_clock::now() < end) {
+        window = x.FindWindowByTitle("Ostraven");
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_NE(window, 0u) << "the program showed no window on this X server";
+    if (window)
+        x.RequestClose(window);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardOutput(), QByteArray()) << "--version after -- was answered";
+}
+
 TEST(Program, ASilentSessionBusIsPassedOverWithOneLineAndNoPrivateBus)
 {
     // A bus that takes connections and never answers: a socket that

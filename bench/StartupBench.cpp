@@ -1,0 +1,224 @@
+// How much Ostraven's start-up costs beyond the toolkit's own: the program
+// and a bare QDialog are started alternately, in one run, on the X server
+// that DISPLAY names (bench/run-startup-bench.sh starts Xvfb with openbox).
+// Each run is timed from its start until its window is mapped and viewable,
+// then asked to close as a window manager's close button does, and its peak
+// resident memory is read from the kernel when it has ended.
+//
+//   ostraven_startup_bench [rounds [program]]   the comparison (another
+//                                               build's program, if named)
+//   ostraven_startup_bench --bare-dialog   the bare QDialog itself
+//
+// The CPU time, less shaken by a busy machine than the time to the window,
+// is printed too. The last two lines are the figures to quote: the medians of the rounds'
+// ratios, time and peak RSS, program over bare dialog. A shared machine's
+// speed drifts; a ratio taken within one round falls on both alike.
+#include <QApplication>
+#include <QDialog>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* kBareTitle = "Bare dialog";
+
+int RunBareDialog(int argc, char** argv)
+{
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    QApplication application(toolkitArgc, argv);
+    QDialog dialog;
+    dialog.setWindowTitle(QString::fromLatin1(kBareTitle));
+    dialog.resize(380, 360);
+    dialog.show();
+    return dialog.exec() == QDialog::Rejected ? 0 : 1;
+}
+
+std::string Title(Display* display, Window window)
+{
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, netName, 0, 256, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        title.assign(reinterpret_cast<const char*>(data), count);
+        XFree(data);
+    }
+    return title;
+}
+
+/// A viewable window with this title, searched from `window` down.
+Window FindViewable(Display* display, Window window, const std::string& title)
+{
+    if (Title(display, window) == title) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable)
+            return window;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    const std::vector<Window> list(children, children + count);
+    if (children)
+        XFree(children);
+    for (Window child : list) {
+        if (Window found = FindViewable(display, child, title))
+            return found;
+    }
+    return 0;
+}
+
+struct Run {
+    double milliseconds = 0;    ///< from the start until the window is viewable
+    double cpuMilliseconds = 0; ///< user and system time of the whole run
+    long peakKilobytes = 0;
+};
+
+double Milliseconds(const timeval& t)
+{
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
+
+/// Starts `argv`, waits for its window titled `title`, closes it politely
+/// and collects the process. Nothing when it showed no window or failed.
+std::optional<Run> TimeOne(Display* display, std::vector<std::string> args,
+                           const std::string& title)
+{
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return std::nullopt;
+    if (pid == 0) {
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    Window window = 0;
+    const Clock::time_point end = start + std::chrono::seconds(20);
+    while (!window && Clock::now() < end) {
+        window = FindViewable(display, DefaultRootWindow(display), title);
+        if (!window)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (window) {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &close);
+        XFlush(display);
+    } else {
+        kill(pid, SIGKILL);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !window || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return Run{ms, Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), usage.ru_maxrss};
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string SelfPath()
+{
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--bare-dialog") == 0)
+        return RunBareDialog(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    // Windows come and go while the tree is walked; a vanished one is no error.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "ostraven_startup_bench: no X display; run it through "
+                             "bench/run-startup-bench.sh\n");
+        return 1;
+    }
+    const std::vector<std::string> program{argc > 2 ? argv[2] : OSTRAVEN_PROGRAM};
+    const std::vector<std::string> bare{SelfPath(), "--bare-dialog"};
+    // One of each first, unmeasured: the disk cache and the font cache.
+    TimeOne(display, program, "Ostraven");
+    TimeOne(display, bare, kBareTitle);
+
+    std::vector<double> programMs, bareMs, programKb, bareKb, timeRatios, cpuRatios, rssRatios;
+    for (int round = 0; round < rounds; ++round) {
+        // Alternating which goes first, so neither always follows the other.
+        std::optional<Run> p, b;
+        if (round % 2 == 0) {
+            p = TimeOne(display, program, "Ostraven");
+            b = TimeOne(display, bare, kBareTitle);
+        } else {
+            b = TimeOne(display, bare, kBareTitle);
+            p = TimeOne(display, program, "Ostraven");
+        }
+        if (!p || !b) {
+            std::fprintf(stderr, "round %d: a run showed no window or failed\n", round);
+            continue;
+        }
+        programMs.push_back(p->milliseconds);
+        bareMs.push_back(b->milliseconds);
+        programKb.push_back(static_cast<double>(p->peakKilobytes));
+        bareKb.push_back(static_cast<double>(b->peakKilobytes));
+        timeRatios.push_back(p->milliseconds / b->milliseconds);
+        cpuRatios.push_back(p->cpuMilliseconds / b->cpuMilliseconds);
+        rssRatios.push_back(static_cast<double>(p->peakKilobytes) /
+                            static_cast<double>(b->peakKilobytes));
+    }
+    XCloseDisplay(display);
+    if (timeRatios.empty())
+        return 1;
+    std::printf("rounds: %zu\n", timeRatios.size());
+    std::printf("start-up to a shown window, median: ostraven %.1f ms, bare QDialog %.1f ms\n",
+                Median(programMs), Median(bareMs));
+    std::printf("peak RSS, median: ostraven %.0f KiB, bare QDialog %.0f KiB\n", Median(programKb),
+                Median(bareKb));
+    std::printf("CPU time of the whole run, ratio (median of rounds): %.3f\n", Median(cpuRatios));
+    std::printf("time ratio (median of rounds): %.3f\n", Median(timeRatios));
+    std::printf("peak RSS ratio (median of rounds): %.3f\n", Median(rssRatios));
+    return 0;
+}
