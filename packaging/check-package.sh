@@ -38,7 +38,11 @@ usr/share/man/man1/ostraven.1.gz
 usr/share/metainfo/$id.metainfo.xml
 usr/share/ostraven/help/form.png
 usr/share/ostraven/help/index.html
-usr/share/ostraven/help/solution.png"
+usr/share/ostraven/help/pointing.png
+usr/share/ostraven/help/skew.svg
+usr/share/ostraven/help/solution.png
+usr/share/ostraven/magnetic/wmm2025.wmm
+usr/share/ostraven/magnetic/wmm2025.wmm.cof"
 
 # What the Debian tools add: the copyright, the changelog and the lintian
 # overrides.
