@@ -43,16 +43,23 @@ usr/share/ostraven/help/form@2x.png
 usr/share/ostraven/help/index.html
 usr/share/ostraven/help/message.png
 usr/share/ostraven/help/message@2x.png
+usr/share/ostraven/help/pointing.png
+usr/share/ostraven/help/skew.svg
 usr/share/ostraven/help/solution.png
 usr/share/ostraven/help/solution@2x.png
 usr/share/ostraven/help/window-menu.png
-usr/share/ostraven/help/window-menu@2x.png"
+usr/share/ostraven/help/window-menu@2x.png
+usr/share/ostraven/magnetic/wmm2025.wmm
+usr/share/ostraven/magnetic/wmm2025.wmm.cof"
 
 # The two binary packages share it out: ostraven-cli has the command line,
-# its manual page and an example file, ostraven all the rest. The Debian
+# its manual page, an example file and the magnetic model that both
+# programs read (ostraven Recommends it), ostraven all the rest. The Debian
 # tools add each one's copyright, changelog and lintian overrides.
 cli_files="usr/bin/ostraven-cli
-usr/share/man/man1/ostraven-cli.1.gz"
+usr/share/man/man1/ostraven-cli.1.gz
+usr/share/ostraven/magnetic/wmm2025.wmm
+usr/share/ostraven/magnetic/wmm2025.wmm.cof"
 expected_deb=$(grep -vxF "$cli_files" <<<"$expected" | LC_ALL=C sort - <(cat <<END
 usr/share/doc/ostraven/changelog.gz
 usr/share/doc/ostraven/copyright

@@ -271,8 +271,7 @@ TEST(Pointing, TheCheckPredictsTheCountAndTellsTheDifference)
             QTest::keyClick(Focused(), Qt::Key_Return);
             const double near = CheckDifferenceDegrees(check, predicted + 20);
             EXPECT_EQ(QString::fromStdString(Shown(w, IDC_PT_DIFFERENCE)),
-                      QString::asprintf("+%ld counts, +%.2f\u00b0",
-                                        20L, near));
+                      QString::asprintf("+%ld counts, +%.2f\u00b0", 20L, near));
             EXPECT_NE(Shown(w, IDC_PT_CHECK_TEXT).find("the calibration holds"), std::string::npos);
 
             TypeInto(w, IDC_PT_SAT3_AZ_COUNT, QString::number(predicted - 300));
