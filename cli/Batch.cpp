@@ -148,11 +148,16 @@ class BatchRun {
         // The row's own columns, as many as the header has: those it lacks
         // are empty, and those beyond go into the message.
         const std::size_t columns = m_headerNames.size();
-        for (std::size_t i = 0; i < columns; ++i) {
-            if (i < row.nFieldCount) {
-                AppendCsvField(m_text, row.Field(i));
-            }
+        if (row.bPlain && row.nProblem == CsvProblem::None && row.nFieldCount == columns) {
+            m_text.append(row.rawText); // what writing each field would give
             m_text.push_back(',');
+        } else {
+            for (std::size_t i = 0; i < columns; ++i) {
+                if (i < row.nFieldCount) {
+                    AppendCsvField(m_text, row.Field(i));
+                }
+                m_text.push_back(',');
+            }
         }
 
         std::string_view status = "invalid";

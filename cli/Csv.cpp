@@ -135,8 +135,12 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
     record.nProblem = CsvProblem::None;
     record.nProblemField = 0;
     record.bCrlf = false;
+    record.bPlain = false;
+    record.rawText = {};
     StartField(record, m_limits.nMaxFields);
     std::string* field = &record.fields[0];
+    const std::size_t recordStart = pos;
+    bool plain = true; // no quote, no CR as data
     bool inQuotes = false;
     bool quoted = false;   // this field has had a quoted part
     bool unquoted = false; // this field has had text outside quotes
@@ -153,6 +157,13 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             field->assign(m_buffer, fieldStart, end - fieldStart);
         }
     };
+    const auto endRecord = [&](std::size_t end) {
+        endField(end);
+        if (plain) {
+            record.bPlain = true;
+            record.rawText = std::string_view(m_buffer.data() + recordStart, end - recordStart);
+        }
+    };
 
     for (;;) {
         const std::size_t end = Extent(pos);
@@ -163,7 +174,7 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             if (inQuotes) {
                 malformed = true;
             }
-            endField(pos);
+            endRecord(pos);
             return inQuotes ? Scan::Unterminated : Scan::EndOfInput;
         }
 
@@ -222,7 +233,7 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             fieldStart = pos;
             break;
         case '\n':
-            endField(stop);
+            endRecord(stop);
             pos = stop + 1;
             ++m_nLine;
             return Scan::Complete;
@@ -230,18 +241,19 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             const std::size_t next = stop + 1;
             const std::size_t after = Extent(next);
             if (next < after && m_buffer[next] == '\n') {
-                endField(stop);
+                endRecord(stop);
                 pos = next + 1;
                 ++m_nLine;
                 record.bCrlf = true;
                 return Scan::Complete;
             }
             if (next >= after && !m_bLineMode && next < m_windowEnd) {
-                endField(stop);
+                endRecord(stop);
                 pos = next; // a CR that ends the input ends its record
                 return Scan::EndOfInput;
             }
             field->push_back('\r');
+            plain = false;
             if (quoted) {
                 flag(CsvProblem::TextAfterClosingQuote);
             }
@@ -251,6 +263,7 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
         }
         default: // '"'
             pos = stop + 1;
+            plain = false;
             if (!quoted && !unquoted) {
                 quoted = true;
                 inQuotes = true;

@@ -52,6 +52,12 @@ struct CsvRecord {
     std::size_t nProblemField = 0; ///< index of the field with the problem
     std::uint64_t nLine = 0;       ///< physical line (from 1) where the record starts
     bool bCrlf = false;            ///< the record ended with CRLF
+    /// No field was quoted, malformed or held a CR: rawText, the record as
+    /// it stood without its line end, is then its fields joined by commas,
+    /// exactly as AppendCsvField would write them. Valid until the next
+    /// read.
+    bool bPlain = false;
+    std::string_view rawText;
 
     std::string_view Field(std::size_t index) const { return fields[index]; }
 };

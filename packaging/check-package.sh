@@ -44,20 +44,36 @@ usr/share/ostraven/help/solution.png
 usr/share/ostraven/magnetic/wmm2025.wmm
 usr/share/ostraven/magnetic/wmm2025.wmm.cof"
 
-# What the Debian tools add: the copyright, the changelog and the lintian
-# overrides.
-expected_deb=$(LC_ALL=C sort <<END
-$expected
+# The two binary packages share it out: ostraven-cli has the command line,
+# its manual page and an example file, ostraven all the rest. The Debian
+# tools add each one's copyright, changelog and lintian overrides.
+cli_files="usr/bin/ostraven-cli
+usr/share/man/man1/ostraven-cli.1.gz"
+expected_deb=$(grep -vxF "$cli_files" <<<"$expected" | LC_ALL=C sort - <(cat <<END
 usr/share/doc/ostraven/changelog.gz
 usr/share/doc/ostraven/copyright
 usr/share/lintian/overrides/ostraven
+END
+) | LC_ALL=C sort)
+expected_cli_deb=$(LC_ALL=C sort <<END
+$cli_files
+usr/share/doc/ostraven-cli/changelog.gz
+usr/share/doc/ostraven-cli/copyright
+usr/share/doc/ostraven-cli/examples/fleet.csv
+usr/share/lintian/overrides/ostraven-cli
 END
 )
 deb_dir=$build/packaging/deb
 arch=$(dpkg --print-architecture 2>/dev/null || echo unknown)
 deb=$deb_dir/ostraven_${version}_$arch.deb
+cli_deb=$deb_dir/ostraven-cli_${version}_$arch.deb
 need_deb() {
   [ -f "$deb" ] || fail "$deb is missing: packaging.debbuild makes it"
+  [ -f "$cli_deb" ] || fail "$cli_deb is missing: packaging.debbuild makes it"
+}
+# A package's files, without its folders.
+deb_files() {
+  dpkg-deb --contents "$1" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | LC_ALL=C sort
 }
 
 install_tree() {
@@ -149,11 +165,37 @@ deb)
   for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib"
   done
+  grep -q '^ Recommends:.*\bostraven-cli\b' <<<"$info" || fail "ostraven does not recommend ostraven-cli"
   grep -q '^-rwxr-xr-x root/root .* \./usr/bin/ostraven$' <<<"$contents" \
     || fail "usr/bin/ostraven is not packaged as an executable owned by root"
-  files=$(awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' <<<"$contents" | LC_ALL=C sort)
-  [ "$files" = "$expected_deb" ] || fail "packaged files differ:
+  files=$(deb_files "$deb")
+  [ "$files" = "$expected_deb" ] || fail "packaged files of ostraven differ:
 $(diff <(echo "$expected_deb") <(echo "$files") || true)"
+
+  # ostraven-cli: its own files, and nothing of Qt or X anywhere in what it
+  # pulls in, so that a server without a desktop can take it.
+  cli_contents=$(dpkg-deb --contents "$cli_deb")
+  dpkg-deb --info "$cli_deb"
+  echo "$cli_contents"
+  grep -qx "ostraven-cli" <<<"$(dpkg-deb -f "$cli_deb" Package)" || fail "the command line's package is not named ostraven-cli"
+  cli_files_got=$(deb_files "$cli_deb")
+  [ "$cli_files_got" = "$expected_cli_deb" ] || fail "packaged files of ostraven-cli differ:
+$(diff <(echo "$expected_cli_deb") <(echo "$cli_files_got") || true)"
+  grep -q '^-rwxr-xr-x root/root .* \./usr/bin/ostraven-cli$' <<<"$cli_contents" \
+    || fail "usr/bin/ostraven-cli is not packaged as an executable owned by root"
+  need apt-cache
+  cli_depends=$(dpkg-deb -f "$cli_deb" Depends)
+  [ -n "$cli_depends" ] || fail "ostraven-cli has no Depends"
+  # Each alternative's first package, versions dropped.
+  cli_direct=$(tr ',' '\n' <<<"$cli_depends" | sed -e 's/|.*//' -e 's/(.*//' -e 's/[[:space:]]//g' | sed '/^$/d')
+  closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts \
+      --no-breaks --no-replaces --no-enhances $cli_direct \
+    | grep -v '^ ' | sed 's/:.*//' | LC_ALL=C sort -u) \
+    || fail "apt-cache does not know every package that ostraven-cli depends on: $(echo $cli_direct)"
+  toolkit=$(grep -Ei '^(libqt|qt[0-9]|libx11|libxcb|libgl1|libglx|libegl|libwayland)' <<<"$closure" || true)
+  [ -z "$toolkit" ] || fail "ostraven-cli pulls in desktop packages:
+$toolkit"
+  echo "ostraven-cli depends on $(echo $cli_direct), $(wc -l <<<"$closure") packages in all, none of Qt or X"
   # Debian's flags come first on each compile line and ours after them, so
   # nothing of Debian's can turn contraction or fast-math back on.
   commands=$(cat "$deb_dir/ostraven-$version"/obj-*/compile_commands.json) \
@@ -211,7 +253,7 @@ lintian)
   need_deb
   rc=0
   out=$(lintian -EvIL +pedantic --show-overrides --color never --tag-display-limit 0 \
-        --fail-on error,warning,info,pedantic,experimental "$deb") || rc=$?
+        --fail-on error,warning,info,pedantic,experimental "$deb" "$cli_deb") || rc=$?
   echo "$out"
   [ $rc -eq 0 ] || [ $rc -eq 2 ] || fail "lintian itself failed ($rc)"
   tags=$(grep -E '^[EWIPX]: ' <<<"$out" || true)
@@ -226,7 +268,7 @@ $tags"
     *) fail "the override of $tag quiets a tag of level '$level'" ;;
     esac
   done
-  echo "lintian: $(basename "$deb") is clean"
+  echo "lintian: $(basename "$deb") and $(basename "$cli_deb") are clean"
   ;;
 debtests)
   # The autopkgtests of debian/tests/control, run against the package's files
@@ -234,6 +276,7 @@ debtests)
   need dpkg-deb xvfb-run xauth
   need_deb
   dpkg-deb -x "$deb" "$tmp/pkg"
+  dpkg-deb -x "$cli_deb" "$tmp/pkg"
   # One "name restrictions..." line per test.
   tests=$(awk -v RS= '{
       names = ""; restrictions = ""

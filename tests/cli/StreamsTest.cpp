@@ -26,6 +26,9 @@ const std::string kRowOut = "40N,90W,101W,30000,72W,34000,1230,31519,7047,ok,\n"
 
 class StreamsTest : public ::testing::Test {
   protected:
+    // A write to a child that has ended must fail, not end the test; each
+    // child gets SIGPIPE back unless it is to ignore it.
+    static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
     void SetUp() override
     {
         char pattern[] = "/tmp/ostraven-streams-XXXXXX";
@@ -101,7 +104,6 @@ TEST_F(StreamsTest, AnEndlessBatchIntoAFullDiskStops)
     ASSERT_GE(full, 0);
     ChildProcess child({"batch"}, {.stdinFd = -1, .stdoutFd = full, .ignoreSigpipe = false});
     close(full);
-    signal(SIGPIPE, SIG_IGN);
     ASSERT_TRUE(child.Write(kHeader));
     std::string block;
     for (int i = 0; i < 1000; ++i) {
