@@ -2,8 +2,16 @@
 # Installs the Debian packages listed in deps/debian-packages.txt that are
 # missing, and generates the de_DE.UTF-8 locale the locale test needs.
 # As root it does the work; otherwise it prints the exact command to run.
+# Then it installs the web form's test driver (playwright-core, pinned in
+# web/package-lock.json) from npm, never a browser of its own: the browser
+# tests drive Debian's Chromium.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+web_test_modules() {
+  [ -d "$here/web/node_modules/playwright-core" ] && return 0
+  command -v npm >/dev/null 2>&1 || return 0
+  (cd "$here/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
 mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/deps/debian-packages.txt" | tr -d ' ')
 missing=()
 for p in "${wanted[@]}"; do
@@ -13,6 +21,7 @@ need_locale=0
 locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' || need_locale=1
 
 if [ ${#missing[@]} -eq 0 ] && [ $need_locale -eq 0 ]; then
+  web_test_modules
   exit 0
 fi
 if [ "$(id -u)" -ne 0 ]; then
@@ -45,3 +54,4 @@ if [ $need_locale -eq 1 ]; then
   grep -q '^de_DE.UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
   locale-gen >/dev/null
 fi
+web_test_modules
