@@ -148,8 +148,9 @@ test('About opens over the form and OK, Enter, Escape, the close box and Close a
       assert.deepEqual(await windowCaptions(page), ['Ostraven', 'About Ostraven']);
       const about = page.getByRole('dialog', { name: 'About Ostraven' });
       assert.equal(await about.count(), 1);
-      for (const text of ['Ostraven Applet', 'Copyright (C) 2026', 'The Ostraven developers'])
-        assert.equal(await about.getByText(text, { exact: true }).count(), 1, text);
+      for (const text of ['Ostraven Applet', /^Version \d+(\.\d+)*, Copyright \(C\) 2026$/,
+        'The Ostraven developers'])
+        assert.equal(await about.getByText(text, { exact: true }).count(), 1, String(text));
       assert.equal(await focused(page), 1, 'OK has the focus');
       // The form takes no input meanwhile.
       assert.equal(await page.locator('.window[data-template="102"]').getAttribute('inert'), '');
