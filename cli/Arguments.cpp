@@ -171,5 +171,5 @@ bool ReadCount(std::string_view text, std::string_view name, std::int32_t& count
 
 bool ReadHeight(std::string_view text, std::string_view name, double& metres, std::string& error)
 {
-    return ReadNumberPart(text, name, {}, kMinSiteHeightM, kMaxSiteHeightM, metres, error);
+    return ReadNumberPart(text, name, {}, kMinPointingHeightM, kMaxPointingHeightM, metres, error);
 }

@@ -54,12 +54,7 @@ bool ReadAngle(std::string_view text, AngleKind kind, std::string_view name, dou
 bool ReadCount(std::string_view text, std::string_view name, std::int32_t& count,
                std::string& error);
 
-/// The site heights, in metres above the ellipsoid, that the pointing
-/// command accepts: from below the shore of the Dead Sea to above the
-/// highest mountain.
-inline constexpr double kMinSiteHeightM = -1000.0;
-inline constexpr double kMaxSiteHeightM = 10000.0;
-
 /// Reads text as a decimal number of metres (the degree box's rules, a
-/// sign allowed) and checks it against kMinSiteHeightM..kMaxSiteHeightM.
+/// sign allowed) and checks it against the Pointing window's range,
+/// kMinPointingHeightM..kMaxPointingHeightM.
 bool ReadHeight(std::string_view text, std::string_view name, double& metres, std::string& error);

@@ -87,7 +87,8 @@ void CheckCountAndHeight(std::string_view text)
     double metres = 12345.0;
     error.clear();
     if (ReadHeight(text, "HEIGHT", metres, error)) {
-        Check(metres >= kMinSiteHeightM && metres <= kMaxSiteHeightM, "height out of range", text);
+        Check(metres >= kMinPointingHeightM && metres <= kMaxPointingHeightM, "height out of range",
+              text);
     } else {
         Check(metres == 12345.0 && IsOneLineFor(error, "HEIGHT"), "bad height refusal", text);
     }

@@ -3,6 +3,7 @@
 // every size of the program's theme icon.
 #include "app/AzimuthCalApp.h"
 #include "platform/Resources.h"
+#include "support/FormBoxes.h"
 #include "support/ModalHelpers.h"
 #include "ui/AzimuthCalDlg.h"
 #include "ui/ResourceIds.h"
@@ -21,11 +22,6 @@
 #include <string>
 
 namespace {
-
-QLineEdit* Box(CDialog& dlg, int id)
-{
-    return static_cast<QLineEdit*>(dlg.GetDlgItem(id)->GetSafeHwnd());
-}
 
 enum class CopyBy { CtrlC, CtrlInsert, EditMenu, MenuKeyThenCopy };
 

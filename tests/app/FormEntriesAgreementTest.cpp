@@ -3,6 +3,7 @@
 // refused box and message, the same Solution texts, and after too close the
 // same texts and buttons written back and the same focus.
 #include "app/AzimuthCalApp.h"
+#include "support/FormBoxes.h"
 #include "support/ModalHelpers.h"
 #include "ui/AzimuthCalDlg.h"
 #include "ui/FormEntries.h"
@@ -140,11 +141,6 @@ class TextMaker {
 
     std::mt19937 m_rng;
 };
-
-QLineEdit* Box(CDialog& dlg, int id)
-{
-    return static_cast<QLineEdit*>(dlg.GetDlgItem(id)->GetSafeHwnd());
-}
 
 /// Puts the texts and choices into the form as an operator's paste and
 /// clicks leave them; -1 unchecks both buttons of the pair.

@@ -1,6 +1,7 @@
 // The input form, the Solution window and the About window, driven with
 // the keyboard as an operator drives them.
 #include "app/AzimuthCalApp.h"
+#include "support/FormBoxes.h"
 #include "support/HelpFixture.h"
 #include "support/ModalHelpers.h"
 #include "ui/AzimuthCalDlg.h"
@@ -17,27 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QLineEdit* Box(CDialog& dlg, int id)
-{
-    return static_cast<QLineEdit*>(dlg.GetDlgItem(id)->GetSafeHwnd());
-}
-
-QRadioButton* Radio(CDialog& dlg, int id)
-{
-    return static_cast<QRadioButton*>(dlg.GetDlgItem(id)->GetSafeHwnd());
-}
-
-/// Clicks into a box, selects its text, deletes it and types the new one,
-/// so that an empty text leaves the box empty.
-void TypeInto(CDialog& dlg, int id, const QString& text)
-{
-    QLineEdit* box = Box(dlg, id);
-    QTest::mouseClick(box, Qt::LeftButton);
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
 
 struct Form {
     CAzimuthCalDlg dlg;

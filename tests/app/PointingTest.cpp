@@ -5,6 +5,7 @@
 #include "app/AzimuthCalApp.h"
 #include "engine/AzimuthCalibration.h"
 #include "engine/Magnetic.h"
+#include "support/FormBoxes.h"
 #include "support/HelpFixture.h"
 #include "support/ModalHelpers.h"
 #include "ui/AzimuthCalDlg.h"
@@ -28,20 +29,6 @@
 #include <set>
 
 namespace {
-
-QLineEdit* Box(CDialog& dlg, int id)
-{
-    return static_cast<QLineEdit*>(dlg.GetDlgItem(id)->GetSafeHwnd());
-}
-
-void TypeInto(CDialog& dlg, int id, const QString& text)
-{
-    QLineEdit* box = Box(dlg, id);
-    QTest::mouseClick(box, Qt::LeftButton);
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
 
 std::string Shown(CDialog& dlg, int id)
 {
