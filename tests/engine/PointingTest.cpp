@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <ostream>
@@ -96,19 +97,30 @@ struct Enu {
     double up;
 };
 
-PointingAngles ReferenceLook(double latDeg, double lonDeg, double heightM, double satLonDeg)
+constexpr double kRad = std::numbers::pi / 180.0;
+
+/// The site's Earth-centred position on WGS 84, in metres, written out here
+/// rather than taken from GeographicLib.
+std::array<double, 3> ReferenceSite(double latDeg, double lonDeg, double heightM)
 {
     constexpr double a = 6378137.0;
     constexpr double f = 1.0 / 298.257223563;
     constexpr double e2 = f * (2.0 - f);
-    constexpr double rad = std::numbers::pi / 180.0;
+    const double lat = latDeg * kRad;
+    const double lon = lonDeg * kRad;
+    const double sinLat = std::sin(lat);
+    const double n = a / std::sqrt(1.0 - e2 * sinLat * sinLat);
+    return {(n + heightM) * std::cos(lat) * std::cos(lon),
+            (n + heightM) * std::cos(lat) * std::sin(lon), (n * (1.0 - e2) + heightM) * sinLat};
+}
+
+PointingAngles ReferenceLook(double latDeg, double lonDeg, double heightM, double satLonDeg)
+{
+    constexpr double rad = kRad;
     const double lat = latDeg * rad;
     const double lon = lonDeg * rad;
     const double sinLat = std::sin(lat);
-    const double n = a / std::sqrt(1.0 - e2 * sinLat * sinLat);
-    const double x = (n + heightM) * std::cos(lat) * std::cos(lon);
-    const double y = (n + heightM) * std::cos(lat) * std::sin(lon);
-    const double z = (n * (1.0 - e2) + heightM) * sinLat;
+    const auto [x, y, z] = ReferenceSite(latDeg, lonDeg, heightM);
 
     const double r = kGeostationaryRadiusKm * 1000.0;
     const double dx = r * std::cos(satLonDeg * rad) - x;
@@ -207,21 +219,15 @@ TEST(PointingTest, SatelliteBeyondTheHorizonHasNegativeElevation)
 // The plane that holds the line of sight and the Earth's axis direction at
 // the satellite, and the plane that holds the line of sight and the site's
 // vertical; the skew is the signed angle between their normals, about the
-// line of sight. Positions on WGS 84 written out here, as above.
+// line of sight. The site's position is ReferenceSite's.
 
 double ReferenceSkew(double latDeg, double lonDeg, double heightM, double satLonDeg,
                      double radiusKm)
 {
-    constexpr double a = 6378137.0;
-    constexpr double f = 1.0 / 298.257223563;
-    constexpr double e2 = f * (2.0 - f);
-    constexpr double rad = std::numbers::pi / 180.0;
+    constexpr double rad = kRad;
     const double lat = latDeg * rad;
     const double lon = lonDeg * rad;
-    const double n = a / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
-    const double site[3] = {(n + heightM) * std::cos(lat) * std::cos(lon),
-                            (n + heightM) * std::cos(lat) * std::sin(lon),
-                            (n * (1.0 - e2) + heightM) * std::sin(lat)};
+    const std::array<double, 3> site = ReferenceSite(latDeg, lonDeg, heightM);
     const double up[3] = {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon),
                           std::sin(lat)};
     const double r = radiusKm * 1000.0;
