@@ -23,8 +23,6 @@ extern const unsigned char kThemeIcon32Png[];
 extern const std::size_t kThemeIcon32PngSize;
 extern const unsigned char kThemeIcon48Png[];
 extern const std::size_t kThemeIcon48PngSize;
-extern const unsigned char kThemeIcon256Png[];
-extern const std::size_t kThemeIcon256PngSize;
 
 namespace {
 
@@ -306,14 +304,13 @@ const VersionRecord kVersionRecord{
 };
 
 /// The icon the desktop's theme has for the program (the hicolor PNGs that
-/// are installed with the desktop entry), at every size.
+/// are installed with the desktop entry), at the sizes a window shows.
 QIcon ThemeIcon()
 {
     const std::span<const unsigned char> images[] = {
         {kThemeIcon16Png, kThemeIcon16PngSize},
         {kThemeIcon32Png, kThemeIcon32PngSize},
         {kThemeIcon48Png, kThemeIcon48PngSize},
-        {kThemeIcon256Png, kThemeIcon256PngSize},
     };
     QIcon icon;
     for (const auto& png : images) {

@@ -1,5 +1,5 @@
 // How much Ostraven's start-up costs beyond the toolkit's own: the program
-// and a bare QDialog are started alternately, in one run, on the X server
+// and two bare QDialogs are started in turn, in one run, on the X server
 // that DISPLAY names (bench/run-startup-bench.sh starts Xvfb with openbox).
 // Each run is timed from its start until its window is mapped and viewable,
 // then asked to close as a window manager's close button does, and its peak
@@ -7,14 +7,20 @@
 //
 //   ostraven_startup_bench [rounds [program]]   the comparison (another
 //                                               build's program, if named)
-//   ostraven_startup_bench --bare-dialog   the bare QDialog itself
+//   ostraven_startup_bench --bare-dialog [--text]   a bare QDialog itself
 //
-// The CPU time, less shaken by a busy machine than the time to the window,
-// is printed too. The last two lines are the figures to quote: the medians of the rounds'
-// ratios, time and peak RSS, program over bare dialog. A shared machine's
-// speed drifts; a ratio taken within one round falls on both alike.
+// The figures to quote are the medians of the rounds' ratios, time and peak
+// RSS, of the program over the bare QDialog that shows one line of text. A
+// dialog that never draws a letter never loads the toolkit's text stack
+// (fontconfig's configuration and cache, FreeType, HarfBuzz, a font file):
+// here that alone is about a tenth of the memory and a quarter of the time,
+// which no window with words in it can avoid. The ratios over the empty
+// dialog are printed too. The CPU time, less shaken by a busy machine than
+// the time to the window, is printed as well. A shared machine's speed
+// drifts; a ratio taken within one round falls on all alike.
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -39,13 +45,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char* kBareTitle = "Bare dialog";
 
-int RunBareDialog(int argc, char** argv)
+int RunBareDialog(int argc, char** argv, bool withText)
 {
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication application(toolkitArgc, argv);
     QDialog dialog;
     dialog.setWindowTitle(QString::fromLatin1(kBareTitle));
     dialog.resize(380, 360);
+    if (withText)
+        (new QLabel(QStringLiteral("Antenna latitude"), &dialog))->move(12, 12);
     dialog.show();
     return dialog.exec() == QDialog::Rejected ? 0 : 1;
 }
@@ -164,12 +172,35 @@ std::string SelfPath()
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
+struct Subject {
+    const char* name;
+    std::vector<std::string> command;
+    const char* title;
+    std::vector<Run> runs;
+};
+
+void PrintRatios(const Subject& program, const Subject& bare)
+{
+    std::vector<double> time, cpu, rss;
+    for (std::size_t i = 0; i < program.runs.size(); ++i) {
+        const Run& p = program.runs[i];
+        const Run& b = bare.runs[i];
+        time.push_back(p.milliseconds / b.milliseconds);
+        cpu.push_back(p.cpuMilliseconds / b.cpuMilliseconds);
+        rss.push_back(static_cast<double>(p.peakKilobytes) / static_cast<double>(b.peakKilobytes));
+    }
+    std::printf("over the %s (medians of the rounds' ratios):\n", bare.name);
+    std::printf("  CPU time of the whole run ratio: %.3f\n", Median(cpu));
+    std::printf("  time ratio: %.3f\n", Median(time));
+    std::printf("  peak RSS ratio: %.3f\n", Median(rss));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--bare-dialog") == 0)
-        return RunBareDialog(argc, argv);
+        return RunBareDialog(argc, argv, argc > 2 && std::strcmp(argv[2], "--text") == 0);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     // Windows come and go while the tree is walked; a vanished one is no error.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -179,46 +210,50 @@ int main(int argc, char** argv)
                              "bench/run-startup-bench.sh\n");
         return 1;
     }
-    const std::vector<std::string> program{argc > 2 ? argv[2] : OSTRAVEN_PROGRAM};
-    const std::vector<std::string> bare{SelfPath(), "--bare-dialog"};
+    Subject subjects[] = {
+        {"ostraven", {argc > 2 ? argv[2] : OSTRAVEN_PROGRAM}, "Ostraven", {}},
+        {"bare QDialog with a line of text",
+         {SelfPath(), "--bare-dialog", "--text"},
+         kBareTitle,
+         {}},
+        {"empty bare QDialog", {SelfPath(), "--bare-dialog"}, kBareTitle, {}},
+    };
+    constexpr std::size_t kCount = std::size(subjects);
     // One of each first, unmeasured: the disk cache and the font cache.
-    TimeOne(display, program, "Ostraven");
-    TimeOne(display, bare, kBareTitle);
+    for (Subject& subject : subjects)
+        TimeOne(display, subject.command, subject.title);
 
-    std::vector<double> programMs, bareMs, programKb, bareKb, timeRatios, cpuRatios, rssRatios;
     for (int round = 0; round < rounds; ++round) {
-        // Alternating which goes first, so neither always follows the other.
-        std::optional<Run> p, b;
-        if (round % 2 == 0) {
-            p = TimeOne(display, program, "Ostraven");
-            b = TimeOne(display, bare, kBareTitle);
-        } else {
-            b = TimeOne(display, bare, kBareTitle);
-            p = TimeOne(display, program, "Ostraven");
+        // Each round starts with the next one, so that none always follows
+        // the same other.
+        std::optional<Run> runs[kCount];
+        bool failed = false;
+        for (std::size_t k = 0; k < kCount; ++k) {
+            const std::size_t i = (k + static_cast<std::size_t>(round)) % kCount;
+            runs[i] = TimeOne(display, subjects[i].command, subjects[i].title);
+            failed = failed || !runs[i];
         }
-        if (!p || !b) {
+        if (failed) {
             std::fprintf(stderr, "round %d: a run showed no window or failed\n", round);
             continue;
         }
-        programMs.push_back(p->milliseconds);
-        bareMs.push_back(b->milliseconds);
-        programKb.push_back(static_cast<double>(p->peakKilobytes));
-        bareKb.push_back(static_cast<double>(b->peakKilobytes));
-        timeRatios.push_back(p->milliseconds / b->milliseconds);
-        cpuRatios.push_back(p->cpuMilliseconds / b->cpuMilliseconds);
-        rssRatios.push_back(static_cast<double>(p->peakKilobytes) /
-                            static_cast<double>(b->peakKilobytes));
+        for (std::size_t i = 0; i < kCount; ++i)
+            subjects[i].runs.push_back(*runs[i]);
     }
     XCloseDisplay(display);
-    if (timeRatios.empty())
+    if (subjects[0].runs.empty())
         return 1;
-    std::printf("rounds: %zu\n", timeRatios.size());
-    std::printf("start-up to a shown window, median: ostraven %.1f ms, bare QDialog %.1f ms\n",
-                Median(programMs), Median(bareMs));
-    std::printf("peak RSS, median: ostraven %.0f KiB, bare QDialog %.0f KiB\n", Median(programKb),
-                Median(bareKb));
-    std::printf("CPU time of the whole run, ratio (median of rounds): %.3f\n", Median(cpuRatios));
-    std::printf("time ratio (median of rounds): %.3f\n", Median(timeRatios));
-    std::printf("peak RSS ratio (median of rounds): %.3f\n", Median(rssRatios));
+    std::printf("rounds: %zu\n", subjects[0].runs.size());
+    for (const Subject& subject : subjects) {
+        std::vector<double> ms, kb;
+        for (const Run& run : subject.runs) {
+            ms.push_back(run.milliseconds);
+            kb.push_back(static_cast<double>(run.peakKilobytes));
+        }
+        std::printf("%s, median: %.1f ms to a shown window, peak RSS %.0f KiB\n", subject.name,
+                    Median(ms), Median(kb));
+    }
+    PrintRatios(subjects[0], subjects[2]);
+    PrintRatios(subjects[0], subjects[1]);
     return 0;
 }

@@ -169,6 +169,7 @@ int CDialog::DoModal()
     QWidget* owner = ResolveOwner();
     DialogWidget widget(*this, owner);
     m_widget = &widget;
+    m_windowIcon = nullptr;
     m_ended = false;
     m_result = -1;
     OpenDialogs().push_back(this);
@@ -325,9 +326,12 @@ LRESULT CDialog::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const auto icon = reinterpret_cast<HICON>(lParam);
         (wParam == ICON_BIG ? m_bigIcon : m_smallIcon) = icon;
         // Qt keeps one window icon with every size in it; the application
-        // icon adds the large sizes that the icon's own images lack.
-        if (m_widget && icon)
+        // icon adds the large sizes that the icon's own images lack. The
+        // same handle as big and small icon is sent to the X server once.
+        if (m_widget && icon && icon != m_windowIcon) {
             m_widget->setWindowIcon(WindowIconWithApplicationSizes(*icon));
+            m_windowIcon = icon;
+        }
         return 0;
     }
     case WM_ICONERASEBKGND:

@@ -130,5 +130,6 @@ class CDialog : public CCmdTarget {
     int m_result = -1;
     HICON m_bigIcon = nullptr;
     HICON m_smallIcon = nullptr;
+    HICON m_windowIcon = nullptr; ///< the one the window shows
     QPaintEvent* m_paintEvent = nullptr;
 };

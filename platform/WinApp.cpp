@@ -5,6 +5,7 @@
 #include "platform/ResourceIds.h"
 #include "platform/Resources.h"
 #include "platform/SessionBus.h"
+#include "platform/StylePixmaps.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -251,6 +252,7 @@ int AfxWinMain(int argc, char** argv)
     g_previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(toolkitArgc, argv);
     qInstallMessageHandler(g_previousHandler);
+    PrimeStylePixmaps();
 
     // Without a single font every text is drawn as empty boxes; say why,
     // and go on: the form still works for one who knows it by heart.

@@ -142,15 +142,15 @@ TEST(Copying, PartOfAResultAndTheFormsOwnBoxes)
     });
 }
 
-TEST(WindowIcon, OffersEveryThemeSizeBesideTheProgramsOwnImages)
+TEST(WindowIcon, OffersTheThemesWindowSizesBesideTheProgramsOwnImages)
 {
     CAzimuthCalDlg form;
     RunModal(form, [&] {
         const QIcon icon = form.GetSafeHwnd()->windowIcon();
         const QList<QSize> sizes = icon.availableSizes();
-        for (int size : {16, 32, 48, 256})
+        for (int size : {16, 32, 48})
             EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
-        EXPECT_EQ(sizes.size(), 4);
+        EXPECT_EQ(sizes.size(), 3);
         // At 32 and 16 the window shows the program's own 16-colour images.
         const QIcon* own = LoadIconResource(IDI_APP);
         ASSERT_NE(own, nullptr);
@@ -163,8 +163,7 @@ TEST(WindowIcon, OffersEveryThemeSizeBesideTheProgramsOwnImages)
                           .convertToFormat(QImage::Format_ARGB32))
                 << size;
         }
-        // The large ones are real images of that size, not scaled-up copies.
-        EXPECT_EQ(icon.pixmap(QSize(256, 256), 1.0).size(), QSize(256, 256));
+        // The large one is a real image of that size, not a scaled-up copy.
         const QImage large = icon.pixmap(QSize(48, 48), 1.0).toImage();
         EXPECT_EQ(large.size(), QSize(48, 48));
         EXPECT_NE(large, own->pixmap(QSize(32, 32), 1.0).toImage().scaled(48, 48));
