@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+/// Every image of an .ico file, as the toolkit's ICO plugin gives them, read
+/// without any image plugin: uncompressed bitmaps of 1, 4, 8, 24 or 32 bits
+/// a pixel with their transparency masks, and PNG images. Nothing when the
+/// file holds anything else or is damaged; the caller then leaves the file
+/// to the toolkit's own ICO reader.
+std::optional<std::vector<QImage>> ReadIconFileImages(std::span<const unsigned char> file);
