@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -47,32 +48,40 @@ CWinApp* AfxGetApp()
     return g_app;
 }
 
-void CWinApp::SetInstalledManual(std::filesystem::path relativeToExecutable,
-                                 std::filesystem::path absolute)
+void CWinApp::SetInstalledManual(std::string relativeToExecutable, std::string absolute)
 {
     m_manualRelative = std::move(relativeToExecutable);
     m_manualAbsolute = std::move(absolute);
+    m_helpPlaces.reset();
 }
 
 void CWinApp::SetExecutablePath(std::string_view executablePath, std::string_view argv0)
 {
-    m_helpPlaces = {};
-    if (executablePath.empty()) {
-        // Nothing relative: whoever controls the current folder must not
-        // choose the file that F1 opens.
-        m_pszAppName = ProgramTitleFromPath(argv0);
-        m_pszHelpFilePath.clear();
-        if (m_manualAbsolute.is_absolute())
-            m_helpPlaces.manual = m_manualAbsolute;
-        return;
+    m_helpPlaces.reset();
+    m_executablePath = executablePath;
+    // Without the executable's path nothing is relative: whoever controls
+    // the current folder must not choose the file that F1 opens.
+    m_pszAppName = ProgramTitleFromPath(executablePath.empty() ? argv0 : executablePath);
+    m_pszHelpFilePath = executablePath.empty() ? std::string() : HelpFileFromPath(executablePath);
+}
+
+const HelpPlaces& CWinApp::GetHelpPlaces() const
+{
+    if (m_helpPlaces)
+        return *m_helpPlaces;
+    HelpPlaces places;
+    if (m_executablePath.empty()) {
+        if (const std::filesystem::path absolute(m_manualAbsolute); absolute.is_absolute())
+            places.manual = absolute;
+    } else {
+        places.besideExecutable = m_pszHelpFilePath;
+        if (!m_manualRelative.empty()) {
+            const std::filesystem::path folder =
+                std::filesystem::path(m_executablePath).parent_path();
+            places.manual = (folder / m_manualRelative).lexically_normal();
+        }
     }
-    m_pszAppName = ProgramTitleFromPath(executablePath);
-    m_pszHelpFilePath = HelpFileFromPath(executablePath);
-    m_helpPlaces.besideExecutable = m_pszHelpFilePath;
-    if (!m_manualRelative.empty()) {
-        const std::filesystem::path folder = std::filesystem::path(executablePath).parent_path();
-        m_helpPlaces.manual = (folder / m_manualRelative).lexically_normal();
-    }
+    return *(m_helpPlaces = std::move(places));
 }
 
 void CWinApp::SetHelpOpener(HelpOpener opener)
@@ -82,7 +91,7 @@ void CWinApp::SetHelpOpener(HelpOpener opener)
 
 bool CWinApp::WinHelp(unsigned topic)
 {
-    const std::optional<HelpTarget> target = ResolveHelpTarget(m_helpPlaces, topic);
+    const std::optional<HelpTarget> target = ResolveHelpTarget(GetHelpPlaces(), topic);
     if (!target)
         return false;
     if (m_helpOpener)
@@ -135,9 +144,19 @@ void CWinApp::ReportHelpFailure()
 
 std::string AfxGetExecutablePath()
 {
-    std::error_code error;
-    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.native();
+    // readlink itself: the file-system library's copy costs its pages at
+    // every start-up.
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0)
+            return {};
+        if (static_cast<std::size_t>(length) < path.size()) {
+            path.resize(static_cast<std::size_t>(length));
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
 }
 
 namespace {

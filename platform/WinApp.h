@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,9 +39,8 @@ class CWinApp : public CCmdTarget {
 
     /// Where the program's HTML manual is installed: relative to the
     /// executable's folder, and the absolute place used when the
-    /// executable's path is unknown. Call before SetExecutablePath.
-    void SetInstalledManual(std::filesystem::path relativeToExecutable,
-                            std::filesystem::path absolute);
+    /// executable's path is unknown.
+    void SetInstalledManual(std::string relativeToExecutable, std::string absolute);
 
     /// Asks for topic 0x20000 + the template number of the window in use
     /// (the one with the keyboard focus, else the main window). While
@@ -63,8 +63,9 @@ class CWinApp : public CCmdTarget {
     /// Replaces how help is opened (tests see the request without starting
     /// anything). An empty opener restores the desktop's.
     void SetHelpOpener(HelpOpener opener);
-    /// Where help is looked for now.
-    const HelpPlaces& GetHelpPlaces() const { return m_helpPlaces; }
+    /// Where help is looked for now. Worked out at the first request
+    /// rather than at start-up, which then needs no path arithmetic.
+    const HelpPlaces& GetHelpPlaces() const;
 
     /// Routes a command no window took: the application's own map.
     bool RouteCommand(UINT id, UINT code) { return OnCmdMsg(id, code); }
@@ -85,9 +86,10 @@ class CWinApp : public CCmdTarget {
         std::chrono::steady_clock::time_point at;
     };
     HelpRequest m_lastHelpRequest;
-    std::filesystem::path m_manualRelative;
-    std::filesystem::path m_manualAbsolute;
-    HelpPlaces m_helpPlaces;
+    std::string m_manualRelative;
+    std::string m_manualAbsolute;
+    std::string m_executablePath; ///< empty when unknown
+    mutable std::optional<HelpPlaces> m_helpPlaces;
     bool m_helpFailureShown = false;
 };
 

@@ -222,6 +222,13 @@ bool ParseDoubleText(std::string_view boxText, double& value)
 
 std::string FormatDoubleText(double value)
 {
+    // A whole number below 10^15 has at most 15 digits, which %.15g writes
+    // as they stand; the integer writer gives the same without the general
+    // one's tables, which the form's start-up would otherwise page in.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        const auto whole = static_cast<long long>(value);
+        return whole == 0 && std::signbit(value) ? std::string("-0") : std::to_string(whole);
+    }
     // The longest result, -1.23456789012345e-308, fits.
     char printed[32];
 #if OSTRAVEN_NUMBER_TEXT_PORTABLE
