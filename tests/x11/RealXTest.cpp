@@ -1132,6 +1132,46 @@ TEST(Program, ClosedFromOutsideOrWithAltF4ItEndsWithStatusZero)
     }
 }
 
+TEST(Program, ShowsAndPaintsItsFormWithoutLoadingAnImagePlugin)
+{
+    // Each plugin is a library load at start-up, and asking for one by
+    // guesswork loads them all (SVG, JPEG, GIF and their libraries): the
+    // form's icon and the style's group-box frame are read without them.
+    xdriver::XDriver x;
+    ASSERT_TRUE(x.Ok());
+    QProcess process;
+    process.setProgram(QStringLiteral(OSTRAVEN_PROGRAM));
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    xdriver::Window window = 0;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < end) {
+        window = x.FindWindowByTitle("Ostraven");
+        if (window && x.FocusedWindow() == window)
+            break;
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_NE(window, 0u) << "the program showed no window";
+    // Shown is not yet painted: give the first paint its time.
+    std::this_thread::sleep_for(500ms);
+    std::ifstream maps("/proc/" + std::to_string(process.processId()) + "/maps");
+    ASSERT_TRUE(maps);
+    std::vector<std::string> plugins;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("/imageformats/") != std::string::npos)
+            plugins.push_back(line.substr(line.rfind('/') + 1));
+    }
+    x.RequestClose(window);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    std::sort(plugins.begin(), plugins.end());
+    plugins.erase(std::unique(plugins.begin(), plugins.end()), plugins.end());
+    EXPECT_TRUE(plugins.empty()) << "loaded: " << ::testing::PrintToString(plugins);
+}
+
 TEST(Program, OpensItsFormWhateverArgumentsItIsGiven)
 {
     // A file from "Open with", the toolkit's own options, anything: the
