@@ -44,6 +44,7 @@ usr/share/ostraven/help/index.html
 usr/share/ostraven/help/message.png
 usr/share/ostraven/help/message@2x.png
 usr/share/ostraven/help/pointing.png
+usr/share/ostraven/help/pointing@2x.png
 usr/share/ostraven/help/skew.svg
 usr/share/ostraven/help/solution.png
 usr/share/ostraven/help/solution@2x.png
@@ -130,6 +131,8 @@ metainfo)
   need appstreamcli
   install_tree
   appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
+  # And as it will be once the project's pages exist: screenshots and URLs.
+  appstreamcli validate --pedantic --no-net "$build/packaging/$id.metainfo.with-pages.xml"
   # The tree check also ties the metainfo to the installed desktop entry and icons.
   appstreamcli validate-tree --no-net "$root"
   ;;

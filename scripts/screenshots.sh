@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the manual's pictures in docs/: the form, the Solution window, the
-# window menu, the About window and a message box. Runs Ostraven under Xvfb,
+# window menu, the About window, a message box and the Pointing window. Runs Ostraven under Xvfb,
 # types the first worked case with xdotool as an operator would, and
 # captures each window, once at scale 1 (NAME.png) and once at scale 2
 # (NAME@2x.png) for dense screens. Usage: scripts/screenshots.sh [program]
@@ -14,7 +14,7 @@ for tool in Xvfb xdotool import; do
 done
 mkdir -p "$out"
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 app=
 trap 'kill $app $xvfb 2>/dev/null || true' EXIT
@@ -47,7 +47,7 @@ shoot() {  # scale suffix
   local scale=$1 suffix=$2
   QT_SCALE_FACTOR=$scale "$program" &
   app=$!
-  local form solution about box
+  local form solution about box pointing
   form=$(window Ostraven)
   sleep 0.5
   # 40 N, 90 W; satellite 1 at 101 W read 30000; satellite 2 at 72 W read 34000.
@@ -71,6 +71,8 @@ shoot() {  # scale suffix
   import -window "$box" "$out/message$suffix.png"
   k Return
   sleep 0.5
+  # The refused box has the focus, its text selected: the latitude again.
+  t 40
   # The window menu, opened with a right-click on the form's background,
   # taken from the screen so that the menu over the form is in the picture.
   eval "$(xdotool getwindowgeometry --shell "$form")"
@@ -82,6 +84,18 @@ shoot() {  # scale suffix
   sleep 0.5
   import -window "$about" "$out/about$suffix.png"
   k Return
+  sleep 0.5
+  # The Pointing window, from the same menu, checking on a satellite at
+  # 87 degrees West.
+  xdotool mousemove $((X + 6 * scale)) $((Y + 6 * scale)) click 3
+  sleep 0.5
+  k p
+  pointing=$(window "Pointing and check")
+  sleep 0.5
+  k Tab; t 87; k Tab; t 0; k Tab Down Return
+  sleep 0.5
+  import -window "$pointing" "$out/pointing$suffix.png"
+  k Escape
   sleep 0.5
   k Escape
   wait "$app" || true
