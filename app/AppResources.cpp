@@ -1,15 +1,14 @@
 #include "app/AppResources.h"
 
 #include "app/Version.h"
+#include "platform/IconFile.h"
 #include "platform/Resources.h"
 #include "ui/Messages.h"
 #include "ui/ResourceIds.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
 
 #include <array>
@@ -314,15 +313,7 @@ QIcon ThemeIcon()
     };
     QIcon icon;
     for (const auto& png : images) {
-        QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()),
-                                                   static_cast<qsizetype>(png.size()));
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        // The built-in PNG reader alone; left to guess, the toolkit would
-        // load every image plugin it has.
-        QImageReader reader(&buffer, "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
+        const QImage image = ReadPngImage(png);
         if (!image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));
     }

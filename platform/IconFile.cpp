@@ -27,20 +27,6 @@ std::uint32_t Le32(std::span<const unsigned char> bytes, std::size_t at)
     return Le16(bytes, at) | (Le16(bytes, at + 2) << 16);
 }
 
-std::optional<QImage> ReadPng(std::span<const unsigned char> data)
-{
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
-                                               static_cast<qsizetype>(data.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return image;
-}
-
 /// A bitmap image: the header, the palette, the colour rows and the mask
 /// rows, each row a whole number of 32-bit words, the bottom row first.
 std::optional<QImage> ReadBitmap(std::span<const unsigned char> data)
@@ -146,10 +132,25 @@ std::optional<std::vector<QImage>> ReadIconFileImages(std::span<const unsigned c
                                                              '\r', '\n', 0x1A, '\n'};
         const bool png = data.size() >= kPngSignature.size() &&
                          std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin());
-        std::optional<QImage> image = png ? ReadPng(data) : ReadBitmap(data);
+        std::optional<QImage> image;
+        if (!png)
+            image = ReadBitmap(data);
+        else if (QImage read = ReadPngImage(data); !read.isNull())
+            image = std::move(read);
         if (!image)
             return std::nullopt;
         images.push_back(std::move(*image));
     }
     return images;
+}
+
+QImage ReadPngImage(std::span<const unsigned char> png)
+{
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()),
+                                               static_cast<qsizetype>(png.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }

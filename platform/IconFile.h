@@ -12,3 +12,8 @@
 /// file holds anything else or is damaged; the caller then leaves the file
 /// to the toolkit's own ICO reader.
 std::optional<std::vector<QImage>> ReadIconFileImages(std::span<const unsigned char> file);
+
+/// A PNG image read with the toolkit's built-in PNG reader alone: left to
+/// guess the format, the toolkit would load every image plugin it has to
+/// ask each whether it knows the bytes. Null when unreadable.
+QImage ReadPngImage(std::span<const unsigned char> png);

@@ -1088,6 +1088,21 @@ TEST(RealX, TheWindowMenuOffersMoveAndMinimizeOnlyWhereTheyCanHappen)
 // ---------------------------------------------------------------------------
 // The program itself, as its own process.
 
+/// The program's form once it is shown and holds the keyboard, or the
+/// form (or 0) as it is after ten seconds.
+xdriver::Window WaitForTheFormWithTheKeyboard(xdriver::XDriver& x)
+{
+    xdriver::Window window = 0;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < end) {
+        window = x.FindWindowByTitle("Ostraven");
+        if (window && x.FocusedWindow() == window)
+            break;
+        std::this_thread::sleep_for(20ms);
+    }
+    return window;
+}
+
 TEST(Program, ClosedFromOutsideOrWithAltF4ItEndsWithStatusZero)
 {
     const QString program = QStringLiteral(OSTRAVEN_PROGRAM);
@@ -1100,15 +1115,7 @@ TEST(Program, ClosedFromOutsideOrWithAltF4ItEndsWithStatusZero)
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start();
         ASSERT_TRUE(process.waitForStarted(10000));
-        xdriver::Window window = 0;
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        // Shown and holding the keyboard.
-        while (std::chrono::steady_clock::now() < end) {
-            window = x.FindWindowByTitle("Ostraven");
-            if (window && x.FocusedWindow() == window)
-                break;
-            std::this_thread::sleep_for(20ms);
-        }
+        const xdriver::Window window = WaitForTheFormWithTheKeyboard(x);
         ASSERT_NE(window, 0u) << "the program showed no window";
         EXPECT_EQ(x.FocusedWindow(), window) << "the program's window does not have the keyboard";
         if (altF4) {
@@ -1144,14 +1151,7 @@ TEST(Program, ShowsAndPaintsItsFormWithoutLoadingAnImagePlugin)
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
     ASSERT_TRUE(process.waitForStarted(10000));
-    xdriver::Window window = 0;
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < end) {
-        window = x.FindWindowByTitle("Ostraven");
-        if (window && x.FocusedWindow() == window)
-            break;
-        std::this_thread::sleep_for(20ms);
-    }
+    const xdriver::Window window = WaitForTheFormWithTheKeyboard(x);
     ASSERT_NE(window, 0u) << "the program showed no window";
     // Shown is not yet painted: give the first paint its time.
     std::this_thread::sleep_for(500ms);
