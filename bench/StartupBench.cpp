@@ -32,6 +32,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -130,10 +131,20 @@ std::optional<Run> TimeOne(Display* display, std::vector<std::string> args,
     }
     Window window = 0;
     const Clock::time_point end = start + std::chrono::seconds(20);
+    // The tree is searched when the root's children change (a window, or
+    // its manager's frame, is mapped), and every 2 ms besides: searching
+    // it without pause would load the X server that both programs need.
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
     while (!window && Clock::now() < end) {
         window = FindViewable(display, DefaultRootWindow(display), title);
-        if (!window)
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        if (window)
+            break;
+        if (XPending(display) == 0)
+            poll(&connection, 1, 2);
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (window) {
@@ -210,6 +221,8 @@ int main(int argc, char** argv)
                              "bench/run-startup-bench.sh\n");
         return 1;
     }
+    // Told of every window mapped on the root, a manager's frames included.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     Subject subjects[] = {
         {"ostraven", {argc > 2 ? argv[2] : OSTRAVEN_PROGRAM}, "Ostraven", {}},
         {"bare QDialog with a line of text",
