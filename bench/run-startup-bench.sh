@@ -5,6 +5,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build/release}
-rounds=${2:-21}
+rounds=${2:-41}
 exec "$here/tests/x11/run-under-x.sh" --wm openbox -- \
   "$build/bench/ostraven_startup_bench" "$rounds" ${3:+"$3"}

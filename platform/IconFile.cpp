@@ -3,11 +3,15 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <QSysInfo>
+
+#include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -25,6 +29,55 @@ std::uint32_t Le16(std::span<const unsigned char> bytes, std::size_t at)
 std::uint32_t Le32(std::span<const unsigned char> bytes, std::size_t at)
 {
     return Le16(bytes, at) | (Le16(bytes, at + 2) << 16);
+}
+
+constexpr std::array<unsigned char, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool IsPng(std::span<const unsigned char> data)
+{
+    return data.size() >= kPngSignature.size() &&
+           std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin());
+}
+
+std::uint32_t Be32(std::span<const unsigned char> bytes, std::size_t at)
+{
+    return (static_cast<std::uint32_t>(bytes[at]) << 24) | (bytes[at + 1] << 16) |
+           (bytes[at + 2] << 8) | bytes[at + 3];
+}
+
+/// A PNG of at most 8 bits a sample and without colour-space chunks, which
+/// libpng and the toolkit's reader turn into the same pixels; the toolkit
+/// keeps a gamma or a profile as the image's colour space instead.
+bool IsPlainPng(std::span<const unsigned char> png)
+{
+    if (!IsPng(png))
+        return false;
+    std::size_t at = kPngSignature.size();
+    while (at + 8 <= png.size()) {
+        const std::uint32_t length = Be32(png, at);
+        const std::string_view type(reinterpret_cast<const char*>(png.data() + at + 4), 4);
+        if (type == "IHDR" && (at + 8 + 13 > png.size() || png[at + 8 + 8] > 8))
+            return false;
+        if (type == "gAMA" || type == "cHRM" || type == "sRGB" || type == "iCCP")
+            return false;
+        if (type == "IDAT")
+            return true;
+        if (length > png.size() - at - 12)
+            return false;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
+QImage ReadThroughTheToolkit(std::span<const unsigned char> png)
+{
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()),
+                                               static_cast<qsizetype>(png.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 /// A bitmap image: the header, the palette, the colour rows and the mask
@@ -128,12 +181,8 @@ std::optional<std::vector<QImage>> ReadIconFileImages(std::span<const unsigned c
         if (offset > file.size() || size > file.size() - offset)
             return std::nullopt;
         const std::span<const unsigned char> data = file.subspan(offset, size);
-        constexpr std::array<unsigned char, 8> kPngSignature{0x89, 'P',  'N',  'G',
-                                                             '\r', '\n', 0x1A, '\n'};
-        const bool png = data.size() >= kPngSignature.size() &&
-                         std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin());
         std::optional<QImage> image;
-        if (!png)
+        if (!IsPng(data))
             image = ReadBitmap(data);
         else if (QImage read = ReadPngImage(data); !read.isNull())
             image = std::move(read);
@@ -146,11 +195,24 @@ std::optional<std::vector<QImage>> ReadIconFileImages(std::span<const unsigned c
 
 QImage ReadPngImage(std::span<const unsigned char> png)
 {
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()),
-                                               static_cast<qsizetype>(png.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    if (!IsPlainPng(png))
+        return ReadThroughTheToolkit(png);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+        return ReadThroughTheToolkit(png);
+    // The bytes of a non-premultiplied 0xAARRGGBB word in this machine's order.
+    image.format =
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    QImage out;
+    if (image.width <= kLargestSide && image.height <= kLargestSide)
+        out = QImage(static_cast<int>(image.width), static_cast<int>(image.height),
+                     QImage::Format_ARGB32);
+    if (out.isNull() ||
+        !png_image_finish_read(&image, nullptr, out.bits(),
+                               static_cast<png_int_32>(out.bytesPerLine()), nullptr)) {
+        png_image_free(&image);
+        return ReadThroughTheToolkit(png);
+    }
+    return out;
 }

@@ -1,10 +1,11 @@
 #include "platform/StylePixmaps.h"
 
+#include "platform/IconFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QString>
@@ -58,9 +59,9 @@ void PrimeStylePixmaps()
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        QImageReader reader(&file, "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
+        const QByteArray png = file.readAll();
+        const QImage image = ReadPngImage({reinterpret_cast<const unsigned char*>(png.constData()),
+                                           static_cast<std::size_t>(png.size())});
         if (!image.isNull())
             QPixmapCache::insert(key, QPixmap::fromImage(image));
     }

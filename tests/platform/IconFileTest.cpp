@@ -4,6 +4,7 @@
 #include "platform/IconFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 #include <gtest/gtest.h>
@@ -187,6 +188,96 @@ TEST(IconFile, EveryBitmapDepthAndPngReadAsThePluginReadsThem)
         SCOPED_TRACE(c.name);
         ExpectSameAsThePlugin(c.file);
     }
+}
+
+Bytes Saved(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+/// The same PNG with a gamma chunk after its header.
+Bytes WithGamma(Bytes png)
+{
+    // IHDR ends 8 (signature) + 8 + 13 + 4 (CRC) bytes in; the chunk's CRC
+    // covers its type and data.
+    const Bytes chunk{0, 0, 0, 4, 'g', 'A', 'M', 'A', 0, 0, 0xB1, 0x8F};
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = 4; i < chunk.size(); ++i) {
+        crc ^= chunk[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFF;
+    Bytes out(png.begin(), png.begin() + 33);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    for (int shift : {24, 16, 8, 0})
+        out.push_back(static_cast<unsigned char>(crc >> shift));
+    out.insert(out.end(), png.begin() + 33, png.end());
+    return out;
+}
+
+Bytes FileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+TEST(IconFile, PngPicturesReadAsTheToolkitsReaderReadsThem)
+{
+    QImage colours(40, 30, QImage::Format_ARGB32);
+    for (int y = 0; y < colours.height(); ++y) {
+        for (int x = 0; x < colours.width(); ++x)
+            colours.setPixel(x, y, qRgba(x * 6, y * 8, (x * y) % 256, (x + 3 * y) % 256));
+    }
+    QImage palette = colours.convertToFormat(QImage::Format_Indexed8);
+    palette.setColor(0, qRgba(10, 20, 30, 0));
+    struct Case {
+        const char* name;
+        Bytes png;
+    };
+    const Case cases[] = {
+        {"16 px theme icon",
+         FileBytes(QStringLiteral(OSTRAVEN_THEME_ICONS "/16x16/apps/ostraven.png"))},
+        {"32 px theme icon",
+         FileBytes(QStringLiteral(OSTRAVEN_THEME_ICONS "/32x32/apps/ostraven.png"))},
+        {"48 px theme icon",
+         FileBytes(QStringLiteral(OSTRAVEN_THEME_ICONS "/48x48/apps/ostraven.png"))},
+        {"the style's group-box frame",
+         FileBytes(
+             QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"))},
+        {"partly transparent", Saved(colours)},
+        {"opaque", Saved(colours.convertToFormat(QImage::Format_RGB32))},
+        {"palette with a transparent entry", Saved(palette)},
+        {"grey", Saved(colours.convertToFormat(QImage::Format_Grayscale8))},
+        {"16 bits a sample", Saved(colours.convertToFormat(QImage::Format_RGBA64))},
+        {"with a gamma", WithGamma(Saved(colours))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.png.empty());
+        QByteArray bytes(reinterpret_cast<const char*>(c.png.data()),
+                         static_cast<qsizetype>(c.png.size()));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QImage theirs =
+            QImageReader(&buffer, "png").read().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(theirs.isNull());
+        const QImage ours = ReadPngImage(c.png).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (int y = 0; y < theirs.height(); ++y) {
+            for (int x = 0; x < theirs.width(); ++x)
+                ASSERT_EQ(ours.pixel(x, y), theirs.pixel(x, y)) << x << "," << y;
+        }
+    }
+    const Bytes good = Saved(colours);
+    EXPECT_TRUE(ReadPngImage(Bytes(good.begin(), good.begin() + 60)).isNull());
 }
 
 TEST(IconFile, ADamagedOrForeignFileGivesNoImages)
