@@ -62,7 +62,8 @@ bool IsPlainPng(std::span<const unsigned char> png)
             return false;
         if (type == "IDAT")
             return true;
-        if (length > png.size() - at - 12)
+        // A chunk is its length, type, data and CRC; one cut short ends the search.
+        if (png.size() - at < 12 || length > png.size() - at - 12)
             return false;
         at += 12 + static_cast<std::size_t>(length);
     }

@@ -13,7 +13,9 @@
 /// to the toolkit's own ICO reader.
 std::optional<std::vector<QImage>> ReadIconFileImages(std::span<const unsigned char> file);
 
-/// A PNG image read with the toolkit's built-in PNG reader alone: left to
-/// guess the format, the toolkit would load every image plugin it has to
-/// ask each whether it knows the bytes. Null when unreadable.
+/// A PNG image, read with libpng where that gives the toolkit's pixels (8
+/// bits a sample or fewer, no gamma or colour-space chunk), else with the
+/// toolkit's built-in PNG reader alone. Either way no image plugin is
+/// loaded, and libpng's path does not even make the toolkit look through
+/// the plugins' files. Null when unreadable.
 QImage ReadPngImage(std::span<const unsigned char> png);

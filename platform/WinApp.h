@@ -8,7 +8,6 @@
 #include <QPointer>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
