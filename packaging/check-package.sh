@@ -112,6 +112,18 @@ $(diff <(echo "$expected") <(echo "$got") || true)"
   done
   grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" \
     || fail "the metainfo's release is not version $version"
+  # Installs from one build may run side by side, as these checks do under
+  # a parallel ctest; each must come out whole.
+  for run in 1 2 3 4; do
+    (DESTDIR=$tmp/side$run cmake --install "$build" --prefix /usr >"$tmp/side$run.log" 2>&1) &
+  done
+  for run in 1 2 3 4; do
+    wait -n || fail "an install beside others failed:
+$(cat "$tmp"/side*.log)"
+  done
+  for run in 1 2 3 4; do
+    diff -r "$root" "$tmp/side$run" >/dev/null || fail "an install beside others differs from one alone"
+  done
   echo "$got"
   ;;
 desktop)
