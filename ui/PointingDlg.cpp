@@ -134,6 +134,7 @@ class SkyPlot : public QObject {
     struct Mark {
         Point at;
         std::string label;
+        Point toward{}; ///< for a longitude, the arc a little further east
     };
     std::vector<Point> arc;       ///< visible part, west to east of the site's sky
     std::vector<Mark> longitudes; ///< every 10 degrees of orbital longitude
@@ -239,30 +240,52 @@ void SkyPlot::Paint()
     p.setPen(QPen(textColour, 1.5));
     p.drawPath(path);
 
-    // Orbital longitudes: a tick each, a label where it crowds no other.
-    std::vector<QRectF> labelled;
+    // The satellites come first: their marks and names are what the window
+    // is about, so the longitudes' labels give way to them.
+    const QColor mark = palette.color(QPalette::Highlight);
+    const double r = line * 0.3;
+    std::vector<QRectF> taken;
+    for (const Mark& m : satellites) {
+        const QPointF at = toScreen(m.at);
+        const QString text = QString::fromStdString(m.label);
+        const QRectF name(at.x() - line * 4, at.y() - r - line * 1.05, line * 8, line);
+        const double width = fm.horizontalAdvance(text);
+        taken.push_back(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
+        taken.push_back(QRectF(at.x() - width / 2, name.top(), width, line));
+    }
+
+    // Orbital longitudes: a tick across the arc each, and a label outside the
+    // arc where it crowds no other. The arc bows upwards, so a label beyond
+    // its tangent keeps clear of the line itself on the steep sides too.
+    const QRectF room(area.left(), 1.0, m_box->width() - 1.0 - area.left(), area.bottom() - 1.0);
     for (const Mark& m : longitudes) {
         const QPointF at = toScreen(m.at);
+        QPointF along = toScreen(m.toward) - at;
+        const double length = std::hypot(along.x(), along.y());
+        along = length > 0.0 ? along / length : QPointF(1.0, 0.0);
+        QPointF out(along.y(), -along.x());
+        if (out.y() > 0.0)
+            out = -out;
         p.setPen(QPen(textColour, 1));
-        p.drawLine(at + QPointF(0, -line * 0.25), at + QPointF(0, line * 0.25));
+        p.drawLine(at - out * (line * 0.25), at + out * (line * 0.25));
         const QString text = QString::fromStdString(m.label);
         const double width = fm.horizontalAdvance(text);
-        const QRectF box(at.x() - width / 2, at.y() + line * 0.3, width, line);
-        const QRectF room = box.adjusted(-line * 0.3, 0, line * 0.3, 0);
-        const bool crowded = std::any_of(labelled.begin(), labelled.end(),
-                                         [&](const QRectF& r) { return r.intersects(room); });
-        if (!crowded && area.contains(box)) {
+        const double reach = std::fabs(out.x()) * width / 2 + std::fabs(out.y()) * line / 2;
+        const QPointF middle = at + out * (line * 0.35 + reach);
+        const QRectF box(middle.x() - width / 2, middle.y() - line / 2.0, width, line);
+        const QRectF spaced = box.adjusted(-line * 0.3, 0, line * 0.3, 0);
+        const bool crowded = std::any_of(taken.begin(), taken.end(),
+                                         [&](const QRectF& t) { return t.intersects(spaced); });
+        if (!crowded && room.contains(box)) {
             p.setPen(palette.color(QPalette::PlaceholderText));
             p.drawText(box, Qt::AlignCenter, text);
-            labelled.push_back(box);
+            taken.push_back(box);
         }
     }
 
     // The satellites, marked and named.
-    const QColor mark = palette.color(QPalette::Highlight);
     for (const Mark& m : satellites) {
         const QPointF at = toScreen(m.at);
-        const double r = line * 0.3;
         p.setPen(QPen(mark.darker(140), 1));
         p.setBrush(mark);
         p.drawEllipse(at, r, r);
@@ -503,14 +526,25 @@ void CPointingDlg::ShowValues()
             highest = a.dElevationDeg;
             highestAzimuth = a.dAzimuthDeg;
         }
-        const double wrapped = std::remainder(lon, 360.0);
-        if (step % 10 == 0 && std::fabs(std::remainder(wrapped, 10.0)) < 1e-6) {
-            const long whole = std::lround(wrapped);
-            const std::string label =
-                std::to_string(std::labs(whole)) +
-                (whole == 0 || std::labs(whole) == 180 ? "" : (whole < 0 ? "W" : "E"));
-            plot.longitudes.push_back({{a.dAzimuthDeg, a.dElevationDeg}, label});
-        }
+    }
+    // A tick at every whole ten degrees of orbital longitude in that range,
+    // wherever the site itself lies.
+    const auto first = static_cast<int>(std::ceil((m_dSiteLongitude - 90.0) / 10.0));
+    const auto last = static_cast<int>(std::floor((m_dSiteLongitude + 90.0) / 10.0));
+    for (int ten = first; ten <= last; ++ten) {
+        const double lon = ten * 10.0;
+        const PointingAngles a =
+            ComputePointingAngles(m_dSiteLatitude, m_dSiteLongitude, m_dSiteHeightM, lon);
+        if (a.dElevationDeg < 0.0)
+            continue;
+        const PointingAngles east =
+            ComputePointingAngles(m_dSiteLatitude, m_dSiteLongitude, m_dSiteHeightM, lon + 0.25);
+        const long whole = std::lround(std::remainder(lon, 360.0));
+        const std::string label =
+            std::to_string(std::labs(whole)) +
+            (whole == 0 || std::labs(whole) == 180 ? "" : (whole < 0 ? "W" : "E"));
+        plot.longitudes.push_back(
+            {{a.dAzimuthDeg, a.dElevationDeg}, label, {east.dAzimuthDeg, east.dElevationDeg}});
     }
     std::string description;
     if (plot.arc.empty()) {

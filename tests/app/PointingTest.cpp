@@ -338,6 +338,62 @@ TEST(Pointing, OutsideTheModelsYearsTheMagneticValuesSaySo)
     });
 }
 
+/// The plot's pixels painted in the longitude labels' red, and those where
+/// that red meets the blue of the arc or a satellite's name.
+struct PlotPixels {
+    int labels = 0;
+    int labelsOnTheArc = 0;
+};
+
+PlotPixels CountPlotPixels(const QImage& image)
+{
+    PlotPixels count;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const bool red = c.red() - c.green() > 60;
+            count.labels += red;
+            count.labelsOnTheArc += red && c.blue() - c.green() > 60;
+        }
+    return count;
+}
+
+TEST(Pointing, TheLongitudesLabelsKeepClearOfTheArcAndTheSatellites)
+{
+    CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+    struct Site {
+        double latitude, longitude, sat1, sat2;
+    };
+    // North and south of the equator, on it, and far north where the arc is
+    // low; and sites at whole degrees and between them.
+    for (const Site& site : {Site{40.0, -90.0, -101.0, -72.0}, Site{-33.9, 151.2, 140.0, 166.0},
+                             Site{0.5, 10.0, 0.0, 20.0}, Site{71.0, 25.0, 5.0, 40.0}}) {
+        SCOPED_TRACE(site.latitude);
+        CPointingDlg w;
+        w.m_dSiteLatitude = site.latitude;
+        w.m_dSiteLongitude = site.longitude;
+        w.m_dSat1Longitude = site.sat1;
+        w.m_dSat2Longitude = site.sat2;
+        RunModal(w, [&] {
+            QWidget* plot = w.GetDlgItem(IDC_PT_SKY_PLOT)->GetSafeHwnd();
+            QPalette palette = plot->palette();
+            for (const auto role : {QPalette::Base, QPalette::Mid, QPalette::Midlight})
+                palette.setColor(role, Qt::white);
+            palette.setColor(QPalette::Text, Qt::blue);
+            palette.setColor(QPalette::PlaceholderText, Qt::red);
+            palette.setColor(QPalette::Highlight, Qt::white);
+            plot->setPalette(palette);
+            QImage image(plot->size(), QImage::Format_RGB32);
+            plot->render(&image);
+            const PlotPixels pixels = CountPlotPixels(image);
+            EXPECT_GT(pixels.labels, 0);
+            EXPECT_EQ(pixels.labelsOnTheArc, 0);
+            if (const QByteArray shot = qgetenv("OSTRAVEN_SKY_PLOT_SCREENSHOT"); !shot.isEmpty())
+                image.save(QString::fromLocal8Bit(shot) + QString::number(site.latitude) + ".png");
+        });
+    }
+}
+
 TEST(Pointing, F1OpensItsOwnTopic)
 {
     const ScopedHelpInstall install;
