@@ -70,17 +70,6 @@ bool IsPlainPng(std::span<const unsigned char> png)
     return false;
 }
 
-QImage ReadThroughTheToolkit(std::span<const unsigned char> png)
-{
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()),
-                                               static_cast<qsizetype>(png.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
 /// A bitmap image: the header, the palette, the colour rows and the mask
 /// rows, each row a whole number of 32-bit words, the bottom row first.
 std::optional<QImage> ReadBitmap(std::span<const unsigned char> data)
@@ -193,6 +182,37 @@ std::optional<std::vector<QImage>> ReadIconFileImages(std::span<const unsigned c
     }
     return images;
 }
+
+std::vector<QImage> ReadImagesByFormat(std::span<const unsigned char> data, const char* format)
+{
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                               static_cast<qsizetype>(data.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    std::vector<QImage> images;
+    const int count = reader.imageCount();
+    for (int i = 0; i < count; ++i) {
+        // The reader starts at the first image; a one-image format has no
+        // other to jump to.
+        if (i > 0 && !reader.jumpToImage(i))
+            break;
+        if (QImage image = reader.read(); !image.isNull())
+            images.push_back(std::move(image));
+    }
+    return images;
+}
+
+namespace {
+
+QImage ReadThroughTheToolkit(std::span<const unsigned char> png)
+{
+    std::vector<QImage> images = ReadImagesByFormat(png, "png");
+    return images.empty() ? QImage() : std::move(images.front());
+}
+
+} // namespace
 
 QImage ReadPngImage(std::span<const unsigned char> png)
 {

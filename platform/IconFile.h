@@ -19,3 +19,8 @@ std::optional<std::vector<QImage>> ReadIconFileImages(std::span<const unsigned c
 /// loaded, and libpng's path does not even make the toolkit look through
 /// the plugins' files. Null when unreadable.
 QImage ReadPngImage(std::span<const unsigned char> png);
+
+/// Every image that the toolkit's own reader for `format` ("png", "ico")
+/// finds in the bytes, in order. The format is never guessed: guessing
+/// loads every image plugin to ask each whether it knows the bytes.
+std::vector<QImage> ReadImagesByFormat(std::span<const unsigned char> data, const char* format);

@@ -4,14 +4,13 @@
 #include "platform/ResourceIds.h"
 #include "platform/StandardTexts.h"
 
-#include <QBuffer>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -101,29 +100,14 @@ HICON LoadIconResource(UINT id)
     // Every image of the file, so that the icon offers each of its sizes and
     // Qt picks the right one for the title bar and the task bar. Read here
     // where the file allows: the toolkit's ICO plugin costs a library load
-    // and a colour conversion at start-up.
+    // and a colour conversion at start-up. The toolkit's ICO reader takes
+    // any file that ours does not.
+    std::optional<std::vector<QImage>> images = ReadIconFileImages(file->second);
+    if (!images)
+        images = ReadImagesByFormat(file->second, "ico");
     auto icon = std::make_unique<QIcon>();
-    if (const auto images = ReadIconFileImages(file->second)) {
-        for (const QImage& image : *images)
-            icon->addPixmap(QPixmap::fromImage(image));
-    } else {
-        QByteArray bytes(reinterpret_cast<const char*>(file->second.data()),
-                         static_cast<qsizetype>(file->second.size()));
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        // Only the ICO reader: left to guess, the toolkit would load every
-        // image plugin it has to ask each whether it knows the bytes.
-        QImageReader reader(&buffer, "ico");
-        reader.setAutoDetectImageFormat(false);
-        const int count = reader.imageCount();
-        for (int i = 0; i < count; ++i) {
-            if (!reader.jumpToImage(i))
-                break;
-            const QImage image = reader.read();
-            if (!image.isNull())
-                icon->addPixmap(QPixmap::fromImage(image));
-        }
-    }
+    for (const QImage& image : *images)
+        icon->addPixmap(QPixmap::fromImage(image));
     if (icon->isNull())
         return nullptr;
     return (registry.icons[id] = std::move(icon)).get();

@@ -164,6 +164,13 @@ TEST(IconFile, TheProgramsIconReadsAsThePluginReadsIt)
     ASSERT_TRUE(in) << OSTRAVEN_ICON_FILE;
     const Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ExpectSameAsThePlugin(file);
+    // The toolkit's reader, where a file goes that ours refuses, gives every
+    // image too.
+    const std::vector<QImage> fallback = ReadImagesByFormat(file, "ico");
+    const std::vector<QImage> plugin = ThroughThePlugin(file);
+    ASSERT_EQ(fallback.size(), plugin.size());
+    for (std::size_t i = 0; i < plugin.size(); ++i)
+        EXPECT_EQ(fallback[i].convertToFormat(QImage::Format_ARGB32), plugin[i]) << i;
 }
 
 TEST(IconFile, EveryBitmapDepthAndPngReadAsThePluginReadsThem)
