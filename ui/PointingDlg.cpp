@@ -244,14 +244,15 @@ void SkyPlot::Paint()
     // is about, so the longitudes' labels give way to them.
     const QColor mark = palette.color(QPalette::Highlight);
     const double r = line * 0.3;
+    // A satellite's number is centred in this box, just above its dot.
+    const auto nameBox = [&](QPointF at, double width) {
+        return QRectF(at.x() - width / 2, at.y() - r - line * 1.05, width, line);
+    };
     std::vector<QRectF> taken;
     for (const Mark& m : satellites) {
         const QPointF at = toScreen(m.at);
-        const QString text = QString::fromStdString(m.label);
-        const QRectF name(at.x() - line * 4, at.y() - r - line * 1.05, line * 8, line);
-        const double width = fm.horizontalAdvance(text);
         taken.push_back(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
-        taken.push_back(QRectF(at.x() - width / 2, name.top(), width, line));
+        taken.push_back(nameBox(at, fm.horizontalAdvance(QString::fromStdString(m.label))));
     }
 
     // Orbital longitudes: a tick across the arc each, and a label outside the
@@ -291,9 +292,8 @@ void SkyPlot::Paint()
         p.drawEllipse(at, r, r);
         p.setBrush(Qt::NoBrush);
         p.setPen(textColour);
-        const QString text = QString::fromStdString(m.label);
-        p.drawText(QRectF(at.x() - line * 4, at.y() - r - line * 1.05, line * 8, line),
-                   Qt::AlignHCenter | Qt::AlignBottom, text);
+        p.drawText(nameBox(at, line * 8), Qt::AlignHCenter | Qt::AlignBottom,
+                   QString::fromStdString(m.label));
     }
 }
 
