@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the manual's pictures in docs/: the form, the Solution window, the
-# window menu, the About window, a message box and the Pointing window. Runs Ostraven under Xvfb,
-# types the first worked case with xdotool as an operator would, and
-# captures each window, once at scale 1 (NAME.png) and once at scale 2
-# (NAME@2x.png) for dense screens. Usage: scripts/screenshots.sh [program]
+# window menu, the About window, a message box and the Pointing window.
+# Runs Ostraven under Xvfb, types the first worked case with xdotool as an
+# operator would, and captures each window, once at scale 1 (NAME.png) and
+# once at scale 2 (NAME@2x.png) for dense screens.
+# Usage: scripts/screenshots.sh [program]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$here/build/release/app/ostraven}
