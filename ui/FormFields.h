@@ -99,9 +99,18 @@ template <std::size_t Boxes, std::size_t Groups> struct IdCollector {
 struct Counter {
     std::size_t boxes = 0;
     std::size_t groups = 0;
-    constexpr bool Double(int, double&, double, double) { return ++boxes, true; }
-    constexpr bool Int(int, int&, int, int) { return ++boxes, true; }
-    constexpr bool Radio(int, int&) { return ++groups, true; }
+    constexpr bool Double(int, double&, double, double) { return Box(); }
+    constexpr bool Int(int, int&, int, int) { return Box(); }
+    constexpr bool Radio(int, int&)
+    {
+        ++groups;
+        return true;
+    }
+    constexpr bool Box()
+    {
+        ++boxes;
+        return true;
+    }
 };
 
 constexpr Counter CountFormFields()
