@@ -7,6 +7,7 @@
 #include "ui/EntryRanges.h"
 #include "ui/FieldTransferRules.h"
 #include "ui/FormEntries.h"
+#include "ui/FormFields.h"
 #include "ui/NumberText.h"
 #include "ui/PointingDlg.h"
 #include "ui/ResourceIds.h"
@@ -36,54 +37,25 @@ const MessageMap* CAzimuthCalDlg::GetMessageMap() const
 }
 
 CAzimuthCalDlg::CAzimuthCalDlg(CDialog* parent)
-    : CDialog(IDD_CAL_FORM, parent), m_dSiteLatDeg(0.0), m_nSiteLatMin(0), m_dSiteLonDeg(0.0),
-      m_nSiteLonMin(0), m_dSat2LonDeg(0.0), m_dSat1LonDeg(0.0), m_nSat1LonMin(0), m_nSat2LonMin(0),
-      m_nSiteLatHemisphere(0), m_nSiteLonSide(0), m_nSat1LonSide(0), m_nSat2LonSide(0),
-      m_nSat1AzCount(0), m_nSat2AzCount(0), m_hIcon(LoadIconResource(IDI_APP))
+    : CDialog(IDD_CAL_FORM, parent), FormValues(), m_hIcon(LoadIconResource(IDI_APP))
 {
 }
 
 void CAzimuthCalDlg::TransferFields(CFieldTransfer& fx)
 {
     CDialog::TransferFields(fx);
-    TransferDouble(fx, IDC_SITE_LAT_DEG, m_dSiteLatDeg);
-    CheckDoubleRange(fx, m_dSiteLatDeg, 0.0, kMaxLatitudeDegrees);
-    TransferInt(fx, IDC_SITE_LAT_MIN, m_nSiteLatMin);
-    CheckIntRange(fx, m_nSiteLatMin, 0, kMaxMinutes);
-    TransferDouble(fx, IDC_SITE_LON_DEG, m_dSiteLonDeg);
-    CheckDoubleRange(fx, m_dSiteLonDeg, 0.0, kMaxLongitudeDegrees);
-    TransferInt(fx, IDC_SITE_LON_MIN, m_nSiteLonMin);
-    CheckIntRange(fx, m_nSiteLonMin, 0, kMaxMinutes);
-    TransferDouble(fx, IDC_SAT2_LON_DEG, m_dSat2LonDeg);
-    CheckDoubleRange(fx, m_dSat2LonDeg, 0.0, kMaxLongitudeDegrees);
-    TransferDouble(fx, IDC_SAT1_LON_DEG, m_dSat1LonDeg);
-    CheckDoubleRange(fx, m_dSat1LonDeg, 0.0, kMaxLongitudeDegrees);
-    TransferInt(fx, IDC_SAT1_LON_MIN, m_nSat1LonMin);
-    CheckIntRange(fx, m_nSat1LonMin, 0, kMaxMinutes);
-    TransferInt(fx, IDC_SAT2_LON_MIN, m_nSat2LonMin);
-    CheckIntRange(fx, m_nSat2LonMin, 0, kMaxMinutes);
-    TransferRadio(fx, IDC_SITE_NORTH, m_nSiteLatHemisphere);
-    TransferRadio(fx, IDC_SITE_EAST, m_nSiteLonSide);
-    TransferRadio(fx, IDC_SAT1_EAST, m_nSat1LonSide);
-    TransferRadio(fx, IDC_SAT2_EAST, m_nSat2LonSide);
+    FieldTransferVisitor transfer{fx};
+    VisitFormAngles(*this, transfer);
     if (m_bReadAnglesOnly)
         return;
-    TransferInt(fx, IDC_SAT1_AZ_COUNT, m_nSat1AzCount);
-    CheckIntRange(fx, m_nSat1AzCount, kMinAzimuthCount, kMaxAzimuthCount);
-    TransferInt(fx, IDC_SAT2_AZ_COUNT, m_nSat2AzCount);
-    CheckIntRange(fx, m_nSat2AzCount, kMinAzimuthCount, kMaxAzimuthCount);
+    VisitFormCounts(*this, transfer);
 }
 
 void CAzimuthCalDlg::OnOK() {}
 
 AzimuthCalibrationInput CAzimuthCalDlg::MakeInput() const
 {
-    return {SignedDegrees(m_dSiteLatDeg, m_nSiteLatMin, m_nSiteLatHemisphere),
-            SignedDegrees(m_dSiteLonDeg, m_nSiteLonMin, m_nSiteLonSide),
-            SignedDegrees(m_dSat1LonDeg, m_nSat1LonMin, m_nSat1LonSide),
-            SignedDegrees(m_dSat2LonDeg, m_nSat2LonMin, m_nSat2LonSide),
-            m_nSat1AzCount,
-            m_nSat2AzCount};
+    return MakeCalibrationInput(*this);
 }
 
 void CAzimuthCalDlg::OnCalculate()
@@ -95,12 +67,7 @@ void CAzimuthCalDlg::OnCalculate()
 
     if (result.nStatus == AzCalSatellitesTooClose) {
         ShowMessage(LoadStringResource(IDS_SATELLITES_TOO_CLOSE));
-        m_dSat1LonDeg = 0.0;
-        m_nSat1LonMin = 0;
-        m_nSat1AzCount = 0;
-        m_dSat2LonDeg = 0.0;
-        m_nSat2LonMin = 0;
-        m_nSat2AzCount = 0;
+        ClearSatelliteFields(*this);
         UpdateFields(false);
         if (CWnd* box = GetDlgItem(IDC_SAT1_LON_DEG))
             box->SetFocus();
@@ -160,22 +127,27 @@ void CAzimuthCalDlg::OnSysCommand(UINT id, LPARAM param)
 
 namespace {
 
-// A count box read by the form's rules, silently: the Pointing window opens
-// before the counts are known and only notes whether they are there.
-bool ReadCountQuietly(CDialog& form, int id, int& count)
-{
-    CWnd* box = form.GetDlgItem(id);
-    if (box == nullptr)
-        return false;
-    std::array<char, kMaxNumberTextChars + 1> text{};
-    const std::size_t length = box->GetWindowText(text);
-    int value = 0;
-    if (!ParseIntText(std::string_view(text.data(), length), value) || value < kMinAzimuthCount ||
-        value > kMaxAzimuthCount)
-        return false;
-    count = value;
-    return true;
-}
+// The count half of the form's list, read by the form's rules but silently:
+// the Pointing window opens before the counts are known and only notes
+// whether they are there.
+struct QuietCountReader {
+    CDialog& form;
+
+    bool Int(int id, int& value, int minimum, int maximum)
+    {
+        CWnd* box = form.GetDlgItem(id);
+        if (box == nullptr)
+            return false;
+        std::array<char, kMaxNumberTextChars + 1> text{};
+        const std::size_t length = box->GetWindowText(text);
+        int read = 0;
+        if (!ParseIntText(std::string_view(text.data(), length), read) ||
+            !IntRangeRefusal(read, minimum, maximum).empty())
+            return false;
+        value = read;
+        return true;
+    }
+};
 
 } // namespace
 
@@ -200,8 +172,13 @@ void CAzimuthCalDlg::OnPointing()
     pointing.m_dSiteLongitude = angles.dSiteLongitude;
     pointing.m_dSat1Longitude = angles.dSat1Longitude;
     pointing.m_dSat2Longitude = angles.dSat2Longitude;
-    pointing.m_bCountsRead = ReadCountQuietly(*this, IDC_SAT1_AZ_COUNT, pointing.m_nSat1AzCount) &&
-                             ReadCountQuietly(*this, IDC_SAT2_AZ_COUNT, pointing.m_nSat2AzCount);
+    FormValues counts;
+    QuietCountReader reader{*this};
+    pointing.m_bCountsRead = VisitFormCounts(counts, reader);
+    if (pointing.m_bCountsRead) {
+        pointing.m_nSat1AzCount = counts.m_nSat1AzCount;
+        pointing.m_nSat2AzCount = counts.m_nSat2AzCount;
+    }
     pointing.DoModal();
 }
 

@@ -5,8 +5,11 @@
 
 #include "engine/AzimuthCalibration.h"
 #include "platform/Dialog.h"
+#include "ui/FormFields.h"
 
-class CAzimuthCalDlg : public CDialog {
+/// The entry fields (m_dSiteLatDeg to m_nSat2AzCount, in transfer order)
+/// are FormValues', whose list TransferFields runs.
+class CAzimuthCalDlg : public CDialog, public FormValues {
   public:
     explicit CAzimuthCalDlg(CDialog* parent = nullptr);
 
@@ -34,21 +37,6 @@ class CAzimuthCalDlg : public CDialog {
     /// The case that the fields describe, as the solver takes it.
     AzimuthCalibrationInput MakeInput() const;
 
-    // Declared in transfer order.
-    double m_dSiteLatDeg;
-    int m_nSiteLatMin;
-    double m_dSiteLonDeg;
-    int m_nSiteLonMin;
-    double m_dSat2LonDeg;
-    double m_dSat1LonDeg;
-    int m_nSat1LonMin;
-    int m_nSat2LonMin;
-    int m_nSiteLatHemisphere; ///< 0 North, 1 South
-    int m_nSiteLonSide;       ///< 0 East, 1 West
-    int m_nSat1LonSide;
-    int m_nSat2LonSide;
-    int m_nSat1AzCount;
-    int m_nSat2AzCount;
     HICON m_hIcon;
     /// While set, a read stops after the angles: the Pointing window comes
     /// before the counts are known.

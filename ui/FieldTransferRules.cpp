@@ -4,11 +4,11 @@
 #include "platform/MessageBox.h"
 #include "platform/ResourceIds.h"
 #include "platform/Resources.h"
+#include "ui/FormFields.h"
 #include "ui/Messages.h"
 #include "ui/NumberText.h"
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -88,20 +88,16 @@ void CheckDoubleRange(CFieldTransfer& fx, double value, double minimum, double m
 {
     if (!fx.m_bRead)
         return;
-    if (value < minimum || value > maximum || std::isnan(value)) {
-        Refuse(fx, FillMessage(LoadStringResource(AFX_IDP_PARSE_REAL_RANGE),
-                               FormatDoubleText(minimum), FormatDoubleText(maximum)));
-    }
+    if (std::string refusal = DoubleRangeRefusal(value, minimum, maximum); !refusal.empty())
+        Refuse(fx, refusal);
 }
 
 void CheckIntRange(CFieldTransfer& fx, int value, int minimum, int maximum)
 {
     if (!fx.m_bRead)
         return;
-    if (value < minimum || value > maximum) {
-        Refuse(fx, FillMessage(LoadStringResource(AFX_IDP_PARSE_INT_RANGE), FormatIntText(minimum),
-                               FormatIntText(maximum)));
-    }
+    if (std::string refusal = IntRangeRefusal(value, minimum, maximum); !refusal.empty())
+        Refuse(fx, refusal);
 }
 
 void CheckMaxChars(CFieldTransfer& fx, const std::string& value, int maxChars)

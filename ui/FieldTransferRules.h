@@ -25,3 +25,28 @@ void CheckIntRange(CFieldTransfer& fx, int value, int minimum, int maximum);
 /// In read, refuses a longer text; in both directions limits typing into
 /// the last prepared box to maxChars.
 void CheckMaxChars(CFieldTransfer& fx, const std::string& value, int maxChars);
+
+/// Runs a list of fields (the form's, ui/FormFields.h) through a transfer:
+/// each field's transfer entry, then directly its range check. A refusal
+/// ends the transfer by throwing, so every entry returns true.
+struct FieldTransferVisitor {
+    CFieldTransfer& fx;
+
+    bool Double(int id, double& value, double minimum, double maximum)
+    {
+        TransferDouble(fx, id, value);
+        CheckDoubleRange(fx, value, minimum, maximum);
+        return true;
+    }
+    bool Int(int id, int& value, int minimum, int maximum)
+    {
+        TransferInt(fx, id, value);
+        CheckIntRange(fx, value, minimum, maximum);
+        return true;
+    }
+    bool Radio(int firstButtonId, int& value)
+    {
+        TransferRadio(fx, firstButtonId, value);
+        return true;
+    }
+};

@@ -2,26 +2,21 @@
 // The input form's Calculate flow without its window: the boxes' texts and
 // the buttons' choices in, the one refusal, the too-close write-back or the
 // Solution window's three texts out. A front end without Qt (the web form)
-// runs this; the desktop form runs its own transfer list, and a test holds
-// the two equal on random texts.
+// runs this. The texts are read and written by running the form's own list
+// of fields (ui/FormFields.h), which the desktop form runs through its
+// field transfer.
 
-#include "engine/AzimuthCalibration.h"
+#include "ui/FormFields.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-/// The form's ten boxes, in the order its transfer list reads them.
-inline constexpr std::array<int, 10> kFormBoxIds = {1002, 1003, 1006, 1007, 1021,
-                                                    1008, 1009, 1022, 1012, 1025};
-/// Its four button pairs, each named by its first button, in transfer order.
-inline constexpr std::array<int, 4> kFormGroupIds = {1000, 1004, 1010, 1023};
-
 /// What the form's controls hold: each box's text as the transfer reads it
-/// (8-bit, see BoxTextFromUtf16) and each pair's choice: 0 North or East,
-/// 1 South or West, -1 when neither button is checked.
+/// (8-bit, see BoxTextFromUtf16), in the order of kFormBoxIds, and each
+/// pair's choice, in the order of kFormGroupIds: 0 North or East, 1 South
+/// or West, -1 when neither button is checked.
 struct FormEntries {
     std::array<std::string, kFormBoxIds.size()> texts;
     std::array<int, kFormGroupIds.size()> choices{};
@@ -33,24 +28,6 @@ struct FormEntries {
     /// The choice of the pair whose first button has this number.
     int& Choice(int firstButtonId);
     int Choice(int firstButtonId) const;
-};
-
-/// The form's fields, named as the form names them, zero as it opens.
-struct FormValues {
-    double dSiteLatDeg = 0.0;
-    int nSiteLatMin = 0;
-    double dSiteLonDeg = 0.0;
-    int nSiteLonMin = 0;
-    double dSat2LonDeg = 0.0;
-    double dSat1LonDeg = 0.0;
-    int nSat1LonMin = 0;
-    int nSat2LonMin = 0;
-    int nSiteLatHemisphere = 0;
-    int nSiteLonSide = 0;
-    int nSat1LonSide = 0;
-    int nSat2LonSide = 0;
-    int nSat1AzCount = 0;
-    int nSat2AzCount = 0;
 };
 
 /// The first refused entry: the box that gets the focus, and the message.
@@ -67,9 +44,6 @@ FormRefusal ReadFormEntries(const FormEntries& entries, FormValues& values);
 
 /// The texts and choices that writing the values into the form shows.
 FormEntries WriteFormEntries(const FormValues& values);
-
-/// The case that the values describe, as the solver takes it.
-AzimuthCalibrationInput MakeFormInput(const FormValues& values);
 
 /// "%7ld": right-aligned in at least seven characters.
 std::string FormatResultText(std::int32_t value);

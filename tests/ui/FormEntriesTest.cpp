@@ -1,0 +1,132 @@
+// The text reader that the web form runs: the form's own list of fields
+// over box texts, with the form's refusals, order, write-back and results.
+
+#include "ui/FormEntries.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The first worked case: 40 N, 90 W; satellite 1 at 101 W read 30000,
+// satellite 2 at 72 W read 34000.
+FormEntries WorkedCase()
+{
+    FormEntries e = WriteFormEntries(FormValues{});
+    e.Text(IDC_SITE_LAT_DEG) = "40";
+    e.Text(IDC_SITE_LON_DEG) = "90";
+    e.Text(IDC_SAT1_LON_DEG) = "101";
+    e.Text(IDC_SAT1_AZ_COUNT) = "30000";
+    e.Text(IDC_SAT2_LON_DEG) = "72";
+    e.Text(IDC_SAT2_AZ_COUNT) = "34000";
+    e.Choice(IDC_SITE_EAST) = 1;
+    e.Choice(IDC_SAT1_EAST) = 1;
+    e.Choice(IDC_SAT2_EAST) = 1;
+    return e;
+}
+
+TEST(FormEntries, TheOpenedFormShowsZeroAndRefusesTheFirstCount)
+{
+    const FormEntries opened = WriteFormEntries(FormValues{});
+    for (const std::string& text : opened.texts)
+        EXPECT_EQ(text, "0");
+    for (const int choice : opened.choices)
+        EXPECT_EQ(choice, 0);
+
+    FormValues values;
+    const FormCalculation c = CalculateForm(opened, values);
+    EXPECT_EQ(c.kind, FormCalculation::Refused);
+    EXPECT_EQ(c.refusal.controlId, IDC_SAT1_AZ_COUNT);
+    EXPECT_EQ(c.refusal.message, "Please enter an integer between 40 and 65000.");
+}
+
+TEST(FormEntries, TheFirstBadEntryInTransferOrderIsReported)
+{
+    struct Row {
+        const char* what;
+        std::vector<std::pair<int, const char*>> texts;
+        int refusedId;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"satellite 2's degrees before satellite 1's",
+         {{IDC_SAT1_LON_DEG, "x"}, {IDC_SAT2_LON_DEG, "181"}},
+         IDC_SAT2_LON_DEG,
+         "Please enter a number between 0 and 180."},
+        {"satellite 1's minutes before satellite 2's",
+         {{IDC_SAT2_LON_MIN, "60"}, {IDC_SAT1_LON_MIN, "59.5"}},
+         IDC_SAT1_LON_MIN,
+         "Please enter an integer."},
+        {"a minutes box before a count",
+         {{IDC_SAT2_LON_MIN, "+0"}, {IDC_SAT1_AZ_COUNT, "39"}},
+         IDC_SAT2_LON_MIN,
+         "Please enter an integer."},
+        {"the latitude's own range",
+         {{IDC_SITE_LAT_DEG, "1e999"}},
+         IDC_SITE_LAT_DEG,
+         "Please enter a number between 0 and 90."},
+        {"the second count",
+         {{IDC_SAT2_AZ_COUNT, "2147483648"}},
+         IDC_SAT2_AZ_COUNT,
+         "Please enter an integer between 40 and 65000."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FormEntries e = WorkedCase();
+        for (const auto& [id, text] : row.texts)
+            e.Text(id) = text;
+        FormValues values;
+        const FormRefusal refusal = ReadFormEntries(e, values);
+        EXPECT_EQ(refusal.controlId, row.refusedId);
+        EXPECT_EQ(refusal.message, row.message);
+    }
+}
+
+TEST(FormEntries, AValueRefusedByItsRangeIsStoredAndTheLaterOnesAreNot)
+{
+    FormEntries e = WorkedCase();
+    e.Text(IDC_SAT2_LON_DEG) = "181";
+    FormValues values;
+    values.m_dSat1LonDeg = 7.0;
+    ReadFormEntries(e, values);
+    EXPECT_EQ(values.m_dSiteLonDeg, 90.0);
+    EXPECT_EQ(values.m_dSat2LonDeg, 181.0);
+    EXPECT_EQ(values.m_dSat1LonDeg, 7.0);
+}
+
+TEST(FormEntries, TheWorkedCaseIsSolved)
+{
+    FormValues values;
+    const FormCalculation c = CalculateForm(WorkedCase(), values);
+    ASSERT_EQ(c.kind, FormCalculation::Solved);
+    EXPECT_EQ(c.solution.scaleFactor, "   1230");
+    EXPECT_EQ(c.solution.offset, "  31519");
+    EXPECT_EQ(c.solution.constant, "   7047");
+}
+
+TEST(FormEntries, TooCloseClearsTheSatellitesAndShowsTheSiteInItsOwnForm)
+{
+    FormEntries e = WorkedCase();
+    e.Text(IDC_SITE_LAT_DEG) = "045.50";
+    e.Text(IDC_SITE_LAT_MIN) = "07";
+    e.Text(IDC_SAT2_LON_DEG) = "101";
+    e.Choice(IDC_SITE_NORTH) = 1;
+    FormValues values;
+    const FormCalculation c = CalculateForm(e, values);
+    ASSERT_EQ(c.kind, FormCalculation::TooClose);
+    EXPECT_EQ(c.message, "Please choose two satellites with more seperation!");
+    EXPECT_EQ(c.focusId, IDC_SAT1_LON_DEG);
+    EXPECT_EQ(c.written.Text(IDC_SITE_LAT_DEG), "45.5");
+    EXPECT_EQ(c.written.Text(IDC_SITE_LAT_MIN), "7");
+    EXPECT_EQ(c.written.Text(IDC_SITE_LON_DEG), "90");
+    for (const int id : {IDC_SAT1_LON_DEG, IDC_SAT1_LON_MIN, IDC_SAT1_AZ_COUNT, IDC_SAT2_LON_DEG,
+                         IDC_SAT2_LON_MIN, IDC_SAT2_AZ_COUNT})
+        EXPECT_EQ(c.written.Text(id), "0") << id;
+    EXPECT_EQ(c.written.choices, (std::array<int, 4>{1, 1, 1, 1}));
+}
+
+} // namespace
