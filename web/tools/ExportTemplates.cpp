@@ -207,14 +207,13 @@ int main(int argc, char** argv)
     for (const auto& [name, id] : kSystemCommands)
         systemCommands[name] = {{"id", id}, {"text", SystemCommandText(id)}};
 
-    const json out = {
-        {"windows", std::move(windows)},
-        {"strings", std::move(strings)},
-        {"numbers", std::move(numbers)},
-        {"systemCommands", std::move(systemCommands)},
-        {"helpTopicBase", kHelpTopicBase},
-        {"programTitle", ProgramTitleFromPath(argv[2])},
-    };
+    json out = json::object();
+    out["windows"] = std::move(windows);
+    out["strings"] = std::move(strings);
+    out["numbers"] = std::move(numbers);
+    out["systemCommands"] = std::move(systemCommands);
+    out["helpTopicBase"] = kHelpTopicBase;
+    out["programTitle"] = ProgramTitleFromPath(argv[2]);
     std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
     file << out.dump() << '\n';
     file.close();
