@@ -2,7 +2,7 @@
 // A program started by a test as a child process, with an argument list and
 // no shell: its standard input, output and error are pipes the test holds,
 // or any descriptor it gives (a file, /dev/full, a socket, its own output).
-// Every test that starts a program goes through here, so that each one
+// Every C++ test that starts a program goes through here, so that each one
 // collects its child, reads both outputs without stalling it, and can
 // never leave it running.
 
