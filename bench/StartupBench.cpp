@@ -22,8 +22,7 @@
 #include <QDialog>
 #include <QLabel>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "support/XWindowTitle.h"
 
 #include <algorithm>
 #include <chrono>
@@ -59,28 +58,10 @@ int RunBareDialog(int argc, char** argv, bool withText)
     return dialog.exec() == QDialog::Rejected ? 0 : 1;
 }
 
-std::string Title(Display* display, Window window)
-{
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 256, False, utf8, &type, &format, &count,
-                           &after, &data) == Success &&
-        data) {
-        title.assign(reinterpret_cast<const char*>(data), count);
-        XFree(data);
-    }
-    return title;
-}
-
 /// A viewable window with this title, searched from `window` down.
 Window FindViewable(Display* display, Window window, const std::string& title)
 {
-    if (Title(display, window) == title) {
+    if (ReadWindowTitle(display, window) == title) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display, window, &attributes) &&
             attributes.map_state == IsViewable)

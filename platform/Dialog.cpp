@@ -283,13 +283,7 @@ CMenu* CDialog::GetSystemMenu(bool revert)
     if (!m_widget || !(m_style & WS_SYSMENU))
         return nullptr;
     if (!m_systemMenu || revert) {
-        m_systemMenu = std::make_unique<CMenu>();
-        m_systemMenu->AppendMenu(MF_STRING, SC_RESTORE, "&Restore");
-        m_systemMenu->AppendMenu(MF_STRING, SC_MOVE, "&Move");
-        if (m_style & WS_MINIMIZEBOX)
-            m_systemMenu->AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
-        m_systemMenu->AppendMenu(MF_SEPARATOR);
-        m_systemMenu->AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+        m_systemMenu = std::make_unique<CMenu>(StandardSystemMenu(m_style));
     }
     return m_systemMenu.get();
 }

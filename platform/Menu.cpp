@@ -4,6 +4,48 @@
 #include <QMenu>
 #include <QPoint>
 
+namespace {
+
+struct SystemCommand {
+    UINT id;
+    const char* text;
+};
+
+constexpr SystemCommand kSystemCommands[] = {
+    {SC_RESTORE, "&Restore"},
+    {SC_MOVE, "&Move"},
+    {SC_MINIMIZE, "Mi&nimize"},
+    {SC_CLOSE, "&Close\tAlt+F4"},
+};
+
+} // namespace
+
+std::string SystemCommandText(UINT id)
+{
+    for (const SystemCommand& command : kSystemCommands) {
+        if (command.id == id)
+            return command.text;
+    }
+    return {};
+}
+
+CMenu StandardSystemMenu(std::uint32_t style)
+{
+    CMenu menu;
+    if (!(style & WS_SYSMENU))
+        return menu;
+    const auto append = [&menu](UINT id) {
+        menu.AppendMenu(MF_STRING, id, SystemCommandText(id).c_str());
+    };
+    append(SC_RESTORE);
+    append(SC_MOVE);
+    if (style & WS_MINIMIZEBOX)
+        append(SC_MINIMIZE);
+    menu.AppendMenu(MF_SEPARATOR);
+    append(SC_CLOSE);
+    return menu;
+}
+
 void CMenu::AppendMenu(UINT flags, UINT id, const char* text)
 {
     m_entries.push_back({flags, id, text ? std::string(text) : std::string()});

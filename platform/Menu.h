@@ -5,6 +5,7 @@
 
 #include "platform/Win.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,3 +32,13 @@ class CMenu {
   private:
     std::vector<Entry> m_entries;
 };
+
+/// A window's system menu as it stands before the program appends to it,
+/// from the window's styles: Restore, Move, Minimize where the window has
+/// a minimize box, a separator and Close. Empty without WS_SYSMENU. The
+/// web form's export writes the same list, so both show one menu.
+CMenu StandardSystemMenu(std::uint32_t style);
+
+/// The text of a standard system command, with its access key and its
+/// shortcut after a tab ("&Close\tAlt+F4"); empty for any other number.
+std::string SystemCommandText(UINT id);

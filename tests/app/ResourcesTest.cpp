@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 #include <string>
 
 extern const unsigned char kAppIconFile[];
@@ -53,8 +54,22 @@ TEST(Resources, IconHoldsA32And16PixelSixteenColourImage)
 
 TEST(Resources, VersionRecordCarriesTheProjectVersion)
 {
+    // The version changes at every release: what holds is its form, four
+    // whole numbers that each fit the record's 16 bits, and that every
+    // place shows the same one.
+    const std::string text = OSTRAVEN_VERSION_TEXT;
+    std::smatch parts;
+    const std::regex form(R"(^(0|[1-9][0-9]{0,4})\.(0|[1-9][0-9]{0,4})\.(0|[1-9][0-9]{0,4})\.)"
+                          R"((0|[1-9][0-9]{0,4})$)");
+    ASSERT_TRUE(std::regex_match(text, parts, form)) << text;
+    unsigned version[4] = {};
+    std::string commas;
+    for (std::size_t i = 0; i < 4; ++i) {
+        version[i] = static_cast<unsigned>(std::stoul(parts[i + 1].str()));
+        EXPECT_LE(version[i], 0xFFFFu) << text;
+        commas += (i ? ", " : "") + parts[i + 1].str();
+    }
     const VersionRecord& v = AppVersionRecord();
-    const unsigned version[4] = {1, 0, 3, 1};
     EXPECT_EQ(std::memcmp(v.fileVersion, version, sizeof version), 0);
     EXPECT_EQ(std::memcmp(v.productVersion, version, sizeof version), 0);
     EXPECT_EQ(v.flagMask, 0x3Fu);
@@ -66,7 +81,6 @@ TEST(Resources, VersionRecordCarriesTheProjectVersion)
     EXPECT_EQ(v.stringTable, "040904b0");
     EXPECT_EQ(v.language, 0x0409u);
     EXPECT_EQ(v.codePage, 1200u);
-    EXPECT_STREQ(OSTRAVEN_VERSION_TEXT, "1.0.3.1");
 
     std::string previous;
     std::string keys;
@@ -86,8 +100,8 @@ TEST(Resources, VersionRecordCarriesTheProjectVersion)
         }
         return std::string("<missing>");
     };
-    EXPECT_EQ(value("FileVersion"), "1, 0, 3, 1");
-    EXPECT_EQ(value("ProductVersion"), "1, 0, 3, 1");
+    EXPECT_EQ(value("FileVersion"), commas);
+    EXPECT_EQ(value("ProductVersion"), commas);
     EXPECT_EQ(value("FileDescription"), "Ostraven Applet");
     EXPECT_EQ(value("InternalName"), "Ostraven");
     EXPECT_NE(value("Comments").find("longitudes,  azimuth counts"), std::string::npos);

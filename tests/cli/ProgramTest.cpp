@@ -2,132 +2,28 @@
 // status, its standard output and its one line of standard error. Under the
 // sanitizer build the program runs instrumented, so these runs check it too.
 
+#include "CliProgram.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <climits>
-#include <cstring>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ProgramRun = ChildRun;
 
 // Starts the program with an argument list (no shell), feeds it input and
 // collects both of its outputs until it exits.
 ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& input = {})
 {
-    ProgramRun run;
-    int in[2];
-    int out[2];
-    int err[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return run;
+    ProgramRun run = RunCliProgram(args, input);
+    if (!run.spawned) {
+        ADD_FAILURE() << "the program did not start";
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    // The test ignores SIGPIPE; the program gets its default back.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-    std::vector<std::string> argvText{OSTRAVEN_CLI_PROGRAM};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argvText) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, OSTRAVEN_CLI_PROGRAM, &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    if (spawned != 0) {
-        ADD_FAILURE() << "posix_spawn: " << std::strerror(spawned);
-        close(in[1]);
-        close(out[0]);
-        close(err[0]);
-        return run;
-    }
-
-    std::size_t written = 0;
-    int inFd = in[1];
-    if (input.empty()) {
-        close(inFd);
-        inFd = -1;
-    }
-    std::array<std::string*, 2> sinks{&run.out, &run.err};
-    std::array<int, 2> fds{out[0], err[0]};
-    while (fds[0] >= 0 || fds[1] >= 0) {
-        std::array<pollfd, 3> polls{};
-        polls[0] = {fds[0], POLLIN, 0};
-        polls[1] = {fds[1], POLLIN, 0};
-        polls[2] = {inFd, POLLOUT, 0};
-        if (poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) {
-            break;
-        }
-        for (std::size_t i = 0; i < 2; ++i) {
-            if (fds[i] >= 0 && (polls[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-                char buffer[4096];
-                const ssize_t got = read(fds[i], buffer, sizeof buffer);
-                if (got > 0) {
-                    sinks[i]->append(buffer, static_cast<std::size_t>(got));
-                } else {
-                    close(fds[i]);
-                    fds[i] = -1;
-                }
-            }
-        }
-        if (inFd >= 0 && (polls[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-            // No more than the pipe takes at once: a larger write would block
-            // while the program waits for its output to be read.
-            const std::size_t piece = std::min<std::size_t>(input.size() - written, PIPE_BUF);
-            const ssize_t put = write(inFd, input.data() + written, piece);
-            if (put > 0) {
-                written += static_cast<std::size_t>(put);
-            }
-            if (put <= 0 || written == input.size()) {
-                close(inFd);
-                inFd = -1;
-            }
-        }
-    }
-    if (inFd >= 0) {
-        close(inFd);
-    }
-    int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     return run;
 }
 

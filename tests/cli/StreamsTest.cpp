@@ -3,13 +3,16 @@
 // whose output is its input, a socket reset part of the way through, rows
 // typed into a pipe, and the stop signals.
 
-#include "ChildProcess.h"
+#include "CliProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -86,7 +89,7 @@ TEST_F(StreamsTest, AFailedWriteIsAFailureForEveryCommand)
                 fd = open(output.path, output.flags | O_CLOEXEC);
                 ASSERT_GE(fd, 0);
             }
-            ChildProcess child(command, {.stdinFd = -1, .stdoutFd = fd, .ignoreSigpipe = true});
+            ChildProcess child(CliCommand(command), {.stdoutFd = fd, .ignoreSigpipe = true});
             close(fd);
             ASSERT_TRUE(child.Spawned());
             EXPECT_EQ(child.Finish(), 2);
@@ -102,7 +105,7 @@ TEST_F(StreamsTest, AnEndlessBatchIntoAFullDiskStops)
 {
     const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(full, 0);
-    ChildProcess child({"batch"}, {.stdinFd = -1, .stdoutFd = full, .ignoreSigpipe = false});
+    ChildProcess child(CliCommand({"batch"}), {.stdoutFd = full});
     close(full);
     ASSERT_TRUE(child.Write(kHeader));
     std::string block;
@@ -128,9 +131,9 @@ TEST_F(StreamsTest, RefusesToReadItsOwnOutput)
         const int append = open(File().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         ASSERT_GE(append, 0);
         const int input = fromStdin ? open(File().c_str(), O_RDONLY | O_CLOEXEC) : -1;
-        ChildProcess child(fromStdin ? std::vector<std::string>{"batch"}
-                                     : std::vector<std::string>{"batch", File()},
-                           {.stdinFd = input, .stdoutFd = append, .ignoreSigpipe = false});
+        ChildProcess child(CliCommand(fromStdin ? std::vector<std::string>{"batch"}
+                                                : std::vector<std::string>{"batch", File()}),
+                           {.stdinFd = input, .stdoutFd = append});
         close(append);
         if (input >= 0) {
             close(input);
@@ -163,7 +166,7 @@ TEST_F(StreamsTest, ASocketResetLeavesOutTheUnfinishedRecord)
     ASSERT_GE(server, 0);
     close(listener);
 
-    ChildProcess child({"batch"}, {.stdinFd = client, .stdoutFd = -1, .ignoreSigpipe = false});
+    ChildProcess child(CliCommand({"batch"}), {.stdinFd = client});
     close(client);
     std::string rows = kHeader;
     for (int i = 0; i < 5000; ++i) {
@@ -216,12 +219,12 @@ TEST_F(StreamsTest, AnswersEachTypedRowAndStopsOnASignal)
     } rows[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.signal);
-        ChildProcess child({"batch"}, {});
+        ChildProcess child(CliCommand({"batch"}));
         ASSERT_TRUE(child.Write(kHeader + kRow));
         ASSERT_TRUE(child.ReadOutputUntil(kRowOut, 30)) << child.Output();
         ASSERT_TRUE(child.Write("40N,90W,80W,30000,100W,34000\n"));
         ASSERT_TRUE(child.ReadOutputUntil("1781,32000,10204,ok,\n", 30)) << child.Output();
-        ASSERT_EQ(kill(child.Pid(), row.signal), 0);
+        ASSERT_TRUE(child.Signal(row.signal));
         EXPECT_EQ(child.Finish(), row.status);
         EXPECT_EQ(Lines(child.Output()), 3);
         EXPECT_EQ(child.Errors(), "");
@@ -238,7 +241,7 @@ TEST_F(StreamsTest, AStopSignalNeverLeavesACutRow)
     }
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGTERM}) {
         SCOPED_TRACE(signal);
-        ChildProcess child({"batch"}, {});
+        ChildProcess child(CliCommand({"batch"}));
         ASSERT_TRUE(child.Write(kHeader + block));
         ASSERT_TRUE(child.ReadOutputUntil(kRowOut, 30));
         std::thread feeder([&child, &block] {

@@ -12,6 +12,7 @@
 #include "app/AzimuthCalApp.h"
 #include "platform/ResourceIds.h"
 #include "platform/Resources.h"
+#include "support/ChildProcess.h"
 #include "ui/AzimuthCalDlg.h"
 #include "ui/PointingDlg.h"
 #include "ui/ResourceIds.h"
@@ -22,8 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,6 +34,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +66,17 @@ constexpr int kHelpTopicBase = 0x20000;
 constexpr int kForced = -99;
 // A window that does not answer the driver for this long is frozen.
 constexpr auto kFrozen = 20s;
+
+// A program the test starts writes where the test writes.
+const ChildProcess::Options kForwarded{.stdoutFd = STDOUT_FILENO, .stderrFd = STDERR_FILENO};
+
+/// An X window id as wmctrl takes it.
+std::string WindowIdText(xdriver::Window window)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", window);
+    return text;
+}
 
 // ---------------------------------------------------------------------------
 // Reaching the program's own thread from the driver's.
@@ -460,10 +471,8 @@ std::optional<Seen> Open(Script& s, Modal m)
 void CloseFromOutside(Script& s, xdriver::Window window)
 {
     if (kManaged) {
-        const int status = QProcess::execute(QStringLiteral("wmctrl"),
-                                             {QStringLiteral("-i"), QStringLiteral("-c"),
-                                              QStringLiteral("0x%1").arg(window, 0, 16)});
-        EXPECT_EQ(status, 0) << "wmctrl";
+        const ChildRun wmctrl = RunChild({"wmctrl", "-i", "-c", WindowIdText(window)});
+        EXPECT_EQ(wmctrl.status, 0) << "wmctrl: " << wmctrl.err;
     } else {
         s.x.RequestClose(window);
     }
@@ -1105,37 +1114,27 @@ xdriver::Window WaitForTheFormWithTheKeyboard(xdriver::XDriver& x)
 
 TEST(Program, ClosedFromOutsideOrWithAltF4ItEndsWithStatusZero)
 {
-    const QString program = QStringLiteral(OSTRAVEN_PROGRAM);
+    const std::string program = OSTRAVEN_PROGRAM;
     for (const bool altF4 : {false, true}) {
         SCOPED_TRACE(altF4 ? "Alt+F4" : "closed from outside");
         xdriver::XDriver x;
         ASSERT_TRUE(x.Ok());
-        QProcess process;
-        process.setProgram(program);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start();
-        ASSERT_TRUE(process.waitForStarted(10000));
+        ChildProcess process({program}, kForwarded);
+        ASSERT_TRUE(process.Spawned());
         const xdriver::Window window = WaitForTheFormWithTheKeyboard(x);
         ASSERT_NE(window, 0u) << "the program showed no window";
         EXPECT_EQ(x.FocusedWindow(), window) << "the program's window does not have the keyboard";
         if (altF4) {
             x.Key("F4", kAlt);
         } else if (kManaged) {
-            EXPECT_EQ(QProcess::execute(QStringLiteral("wmctrl"),
-                                        {QStringLiteral("-i"), QStringLiteral("-c"),
-                                         QStringLiteral("0x%1").arg(window, 0, 16)}),
-                      0);
+            EXPECT_EQ(RunChild({"wmctrl", "-i", "-c", WindowIdText(window)}).status, 0);
         } else {
             x.RequestClose(window);
         }
-        const bool ended = process.waitForFinished(10000);
-        if (!ended) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        ASSERT_TRUE(ended) << "the program did not end";
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0);
+        process.Finish({}, 10s);
+        ASSERT_FALSE(process.TimedOut()) << "the program did not end";
+        EXPECT_TRUE(process.Exited());
+        EXPECT_EQ(process.ExitCode(), 0);
     }
 }
 
@@ -1146,16 +1145,13 @@ TEST(Program, ShowsAndPaintsItsFormWithoutLoadingAnImagePlugin)
     // form's icon and the style's group-box frame are read without them.
     xdriver::XDriver x;
     ASSERT_TRUE(x.Ok());
-    QProcess process;
-    process.setProgram(QStringLiteral(OSTRAVEN_PROGRAM));
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(10000));
+    ChildProcess process({OSTRAVEN_PROGRAM}, kForwarded);
+    ASSERT_TRUE(process.Spawned());
     const xdriver::Window window = WaitForTheFormWithTheKeyboard(x);
     ASSERT_NE(window, 0u) << "the program showed no window";
     // Shown is not yet painted: give the first paint its time.
     std::this_thread::sleep_for(500ms);
-    std::ifstream maps("/proc/" + std::to_string(process.processId()) + "/maps");
+    std::ifstream maps("/proc/" + std::to_string(process.Pid()) + "/maps");
     ASSERT_TRUE(maps);
     std::vector<std::string> plugins;
     for (std::string line; std::getline(maps, line);) {
@@ -1163,10 +1159,7 @@ TEST(Program, ShowsAndPaintsItsFormWithoutLoadingAnImagePlugin)
             plugins.push_back(line.substr(line.rfind('/') + 1));
     }
     x.RequestClose(window);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
+    process.Finish({}, 10s);
     std::sort(plugins.begin(), plugins.end());
     plugins.erase(std::unique(plugins.begin(), plugins.end()), plugins.end());
     EXPECT_TRUE(plugins.empty()) << "loaded: " << ::testing::PrintToString(plugins);
@@ -1178,14 +1171,10 @@ TEST(Program, OpensItsFormWhateverArgumentsItIsGiven)
     // program reads no command line, and the toolkit is never handed any.
     xdriver::XDriver x;
     ASSERT_TRUE(x.Ok());
-    QProcess process;
-    process.setProgram(QStringLiteral(OSTRAVEN_PROGRAM));
-    process.setArguments({QStringLiteral("foo"), QStringLiteral("/tmp/fleet.csv"),
-                          QStringLiteral("-platform"), QStringLiteral("offscreen"),
-                          QStringLiteral("-style=windows"), QStringLiteral("--"),
-                          QStringLiteral("--version")});
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(10000));
+    ChildProcess process({OSTRAVEN_PROGRAM, "foo", "/tmp/fleet.csv", "-platform", "offscreen",
+                          "-style=windows", "--", "--version"},
+                         {.stderrFd = STDERR_FILENO});
+    ASSERT_TRUE(process.Spawned());
     xdriver::Window window = 0;
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (!window && std::chrono::steady_clock::now() < end) {
@@ -1195,13 +1184,10 @@ TEST(Program, OpensItsFormWhateverArgumentsItIsGiven)
     EXPECT_NE(window, 0u) << "the program showed no window on this X server";
     if (window)
         x.RequestClose(window);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(process.readAllStandardOutput(), QByteArray()) << "--version after -- was answered";
+    process.Finish({}, 10s);
+    EXPECT_TRUE(process.Exited());
+    EXPECT_EQ(process.ExitCode(), 0);
+    EXPECT_EQ(process.Output(), "") << "--version after -- was answered";
 }
 
 TEST(Program, ASilentSessionBusIsPassedOverWithOneLineAndNoPrivateBus)
@@ -1230,15 +1216,12 @@ TEST(Program, ASilentSessionBusIsPassedOverWithOneLineAndNoPrivateBus)
 
     xdriver::XDriver x;
     ASSERT_TRUE(x.Ok());
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               QStringLiteral("unix:path=") + QString::fromStdString(socketPath));
-    env.insert(QStringLiteral("PATH"), dir.path() + QLatin1Char(':') + env.value("PATH"));
-    process.setProcessEnvironment(env);
-    process.setProgram(QStringLiteral(OSTRAVEN_PROGRAM));
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(10000));
+    const char* path = std::getenv("PATH");
+    ChildProcess process(
+        {OSTRAVEN_PROGRAM},
+        {.environment = {"DBUS_SESSION_BUS_ADDRESS=unix:path=" + socketPath,
+                         "PATH=" + dir.path().toStdString() + ':' + (path ? path : "")}});
+    ASSERT_TRUE(process.Spawned());
     xdriver::Window window = 0;
     const auto end = std::chrono::steady_clock::now() + 20s;
     while (!window && std::chrono::steady_clock::now() < end) {
@@ -1248,12 +1231,9 @@ TEST(Program, ASilentSessionBusIsPassedOverWithOneLineAndNoPrivateBus)
     EXPECT_NE(window, 0u) << "the program showed no window";
     if (window)
         x.RequestClose(window);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
+    process.Finish({}, 10s);
     close(bus);
-    const QStringList lines = QString::fromLocal8Bit(process.readAllStandardError())
+    const QStringList lines = QString::fromStdString(process.Errors())
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                                   .filter(QStringLiteral("session bus"));
     ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();

@@ -1,5 +1,7 @@
 #include "x11/XDriver.h"
 
+#include "support/XWindowTitle.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -24,35 +26,9 @@ void Press(Display* display, KeySym sym, bool down)
         XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
 }
 
-std::string Title(Display* display, ::Window window)
-{
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success &&
-        data != nullptr && type == utf8) {
-        title.assign(reinterpret_cast<const char*>(data), count);
-        XFree(data);
-        return title;
-    }
-    if (data)
-        XFree(data);
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) && name) {
-        title = name;
-        XFree(name);
-    }
-    return title;
-}
-
 ::Window Search(Display* display, ::Window window, const std::string& title)
 {
-    if (Title(display, window) == title)
+    if (ReadWindowTitle(display, window) == title)
         return window;
     ::Window root = 0, parent = 0;
     ::Window* children = nullptr;

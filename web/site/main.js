@@ -3,7 +3,8 @@
 // by the same C++ core (core.js, WebAssembly), which reads and checks the
 // entries, solves and words every message.
 import { loadCore } from './core.js';
-import { DialogManager, DialogWindow } from './dialogs.js';
+import { DialogManager } from './dialog-manager.js';
+import { DialogWindow } from './dialog-window.js';
 
 const screen = document.getElementById('screen');
 
@@ -31,6 +32,7 @@ async function start() {
 
   const manager = new DialogManager(screen, {
     programTitle: resources.programTitle,
+    systemCommands: resources.systemCommands,
     // F1 opens the operator's manual at the topic of the window in use, in
     // a tab of its own, so that the form keeps its entries.
     onHelp: (win) => {

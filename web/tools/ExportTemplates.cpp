@@ -1,12 +1,14 @@
-// Writes the program's window templates and the strings the web form needs
-// as JSON, from the same resources the desktop program registers, so that
-// the page lays out its windows from the very data the desktop uses.
+// Writes the program's window templates with their system menus, and the
+// strings and system commands the web form needs, as JSON, from the same
+// resources and menus the desktop program builds, so that the page lays
+// out its windows from the very data the desktop uses.
 //
 //     ostraven-export-templates OUTPUT.json PROGRAM
 //
 // PROGRAM is the desktop program's file name: its message boxes are
 // captioned with the title formed from it, and so are the page's.
 #include "app/AppResources.h"
+#include "platform/Menu.h"
 #include "platform/ResourceIds.h"
 #include "platform/Resources.h"
 #include "platform/Win.h"
@@ -76,6 +78,15 @@ constexpr std::pair<const char*, int> kNumbers[] = {
     {"AFX_IDP_FAILED_TO_LAUNCH_HELP", static_cast<int>(AFX_IDP_FAILED_TO_LAUNCH_HELP)},
 };
 
+/// The system commands the page offers or answers, by name: their numbers
+/// and texts are the desktop's own.
+constexpr std::pair<const char*, UINT> kSystemCommands[] = {
+    {"SC_RESTORE", SC_RESTORE},
+    {"SC_MOVE", SC_MOVE},
+    {"SC_MINIMIZE", SC_MINIMIZE},
+    {"SC_CLOSE", SC_CLOSE},
+};
+
 /// The strings the page shows, by number.
 constexpr unsigned kStrings[] = {IDS_ABOUT_MENU, AFX_IDP_FAILED_TO_LAUNCH_HELP};
 
@@ -114,6 +125,23 @@ json Text(const char* text)
     return text ? json(text) : json(nullptr);
 }
 
+/// The window's system menu as the desktop builds it, before the program
+/// appends its own entries; null for a window without one.
+json SystemMenu(std::uint32_t style)
+{
+    if (!(style & WS_SYSMENU))
+        return nullptr;
+    const CMenu menu = StandardSystemMenu(style);
+    json entries = json::array();
+    for (const CMenu::Entry& entry : menu.Entries()) {
+        if (entry.flags & MF_SEPARATOR)
+            entries.push_back({{"separator", true}});
+        else
+            entries.push_back({{"id", entry.id}, {"text", entry.text}});
+    }
+    return entries;
+}
+
 json Window(const DialogTemplate& t)
 {
     json items = json::array();
@@ -144,6 +172,7 @@ json Window(const DialogTemplate& t)
         {"exStyle", Flags(t.exStyle, kExtendedStyles)},
         {"font", {{"name", Text(t.fontName)}, {"pointSize", t.pointSize}}},
         {"accessibleDescription", Text(t.accessibleDescription)},
+        {"systemMenu", SystemMenu(t.style)},
         {"items", std::move(items)},
     };
 }
@@ -174,14 +203,17 @@ int main(int argc, char** argv)
     json numbers = json::object();
     for (const auto& [name, value] : kNumbers)
         numbers[name] = value;
+    json systemCommands = json::object();
+    for (const auto& [name, id] : kSystemCommands)
+        systemCommands[name] = {{"id", id}, {"text", SystemCommandText(id)}};
 
-    const json out = {
-        {"windows", std::move(windows)},
-        {"strings", std::move(strings)},
-        {"numbers", std::move(numbers)},
-        {"helpTopicBase", kHelpTopicBase},
-        {"programTitle", ProgramTitleFromPath(argv[2])},
-    };
+    json out = json::object();
+    out["windows"] = std::move(windows);
+    out["strings"] = std::move(strings);
+    out["numbers"] = std::move(numbers);
+    out["systemCommands"] = std::move(systemCommands);
+    out["helpTopicBase"] = kHelpTopicBase;
+    out["programTitle"] = ProgramTitleFromPath(argv[2]);
     std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
     file << out.dump() << '\n';
     file.close();

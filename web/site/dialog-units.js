@@ -1,0 +1,46 @@
+// Dialog units on the page: a template's font, its base units and the
+// rounding that turns dialog units into pixels, as the desktop does.
+
+const kLetters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
+// Where a template's face is missing, the faces a browser has that match it
+// best, as the desktop takes fontconfig's substitute.
+const kFallbackFaces = '"Microsoft Sans Serif", Tahoma, "DejaVu Sans", "Segoe UI", sans-serif';
+
+let canvasContext = null;
+
+/// The metrics of `text` in a CSS font.
+export function measure(font, text) {
+  canvasContext ??= document.createElement('canvas').getContext('2d');
+  canvasContext.font = font;
+  return canvasContext.measureText(text);
+}
+
+/// (number * numerator) / denominator rounded half away from zero.
+export function mulDiv(number, numerator, denominator) {
+  const product = number * numerator;
+  const half = Math.trunc(Math.abs(denominator) / 2);
+  const magnitude = Math.trunc((Math.abs(product) + half) / Math.abs(denominator));
+  return (product < 0) !== (denominator < 0) && magnitude !== 0 ? -magnitude : magnitude;
+}
+
+/// The CSS font of a template: its face and point size, grown or shrunk
+/// with the browser's own text size, as the desktop's dialogs follow the
+/// desktop's font.
+export function templateFont(t) {
+  const root = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
+  const points = t.font.pointSize * (root / 16);
+  return `${points}pt "${t.font.name}", ${kFallbackFaces}`;
+}
+
+/// Dialog base units of a font: the average width of the 52 letters, as
+/// whole pixels, and the font's height (ascent plus descent).
+export function baseUnits(font) {
+  const m = measure(font, kLetters);
+  const letters = Math.round(m.width);
+  const x = Math.trunc((Math.trunc(letters / 26) + 1) / 2);
+  const ascent = m.fontBoundingBoxAscent;
+  const y = ascent === undefined
+    ? Math.round(parseFloat(font) * 96 / 72 * 1.2)
+    : Math.round(ascent) + Math.round(m.fontBoundingBoxDescent);
+  return { x, y };
+}
