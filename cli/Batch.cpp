@@ -226,10 +226,9 @@ class BatchRun {
             m_text.append(",,");
             return;
         }
-        const CheckReport check =
-            MakeCheckReport(m_input, m_dSat3Lon,
-                            m_bSat3CountGiven ? std::optional<std::int32_t>(m_nSat3Count)
-                                              : std::nullopt);
+        const CheckReport check = MakeCheckReport(
+            m_input, m_dSat3Lon,
+            m_bSat3CountGiven ? std::optional<std::int32_t>(m_nSat3Count) : std::nullopt);
         m_text.append(check.predictedCount.strNumber);
         m_text.push_back(',');
         m_text.append(check.differenceCounts.strNumber);

@@ -94,8 +94,8 @@ int RunLook(std::string_view siteLat, std::string_view siteLon,
         out << "Satellite at " << row.longitude.strNumber << ": azimuth " << number(row.trueAzimuth)
             << ", elevation " << row.elevation.strNumber << ", range " << row.range.strNumber
             << " km"
-            << ", skew " << number(row.skew) << ", magnetic azimuth "
-            << number(row.magneticAzimuth) << ", declination " << number(magnetic.declination)
+            << ", skew " << number(row.skew) << ", magnetic azimuth " << number(row.magneticAzimuth)
+            << ", declination " << number(magnetic.declination)
             << (row.bBelowHorizon ? std::string(", ") + kMsgBelowHorizon : std::string()) << '\n';
     }
     return kExitOk;

@@ -35,7 +35,8 @@ inline constexpr const char* kMsgBelowHorizon = "below the horizon";
 inline constexpr const char* kMsgNone = "none";
 /// In place of an azimuth or a skew at the zenith.
 inline constexpr const char* kMsgNoneOverhead = "none (overhead)";
-inline constexpr const char* kMsgPairBelowHorizon = "Satellite %1 is below the horizon:\nchoose another.";
+inline constexpr const char* kMsgPairBelowHorizon =
+    "Satellite %1 is below the horizon:\nchoose another.";
 inline constexpr const char* kMsgPairOverhead =
     "Satellite %1 stands overhead, where azimuth\nhas no meaning: choose another.";
 inline constexpr const char* kMsgPairTooClose =

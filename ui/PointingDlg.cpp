@@ -90,8 +90,8 @@ void SkyPlot::Paint()
     for (const SkyTick& tick : r.elevationTicks)
         labelWidth = std::max<double>(labelWidth,
                                       fm.horizontalAdvance(QString::fromStdString(tick.strLabel)));
-    const QRectF area(labelWidth + line * 0.6, line * 0.5,
-                      m_box->width() - labelWidth - line * 1.2, m_box->height() - line * 2.8);
+    const QRectF area(labelWidth + line * 0.6, line * 0.5, m_box->width() - labelWidth - line * 1.2,
+                      m_box->height() - line * 2.8);
     const double left = r.dLeftDeg;
     const double right = r.dRightDeg;
     const double top = r.dTopDeg;

@@ -143,7 +143,7 @@ SatelliteReport LookAt(const PointingReportInput& in, double longitude,
     s.elevation = Degrees(s.look.dElevationDeg);
     s.bBelowHorizon = IsBelowHorizonAsShown(s.look.dElevationDeg);
     s.bOverhead = IsOverheadAsShown(s.look.dElevationDeg);
-    s.strHorizon = s.bBelowHorizon                  ? kMsgBelowHorizon
+    s.strHorizon = s.bBelowHorizon                   ? kMsgBelowHorizon
                    : s.elevation.strNumber == "0.00" ? kMsgOnHorizon
                                                      : kMsgAboveHorizon;
     if (s.bOverhead) {
@@ -197,9 +197,9 @@ PairReport JudgePair(const SatelliteReport& first, const SatelliteReport& second
     };
     const auto name = [](int n) { return std::to_string(n); };
     const bool overhead = first.bOverhead || second.bOverhead;
-    pair.separation = overhead ? None(kMsgNoneOverhead)
-                               : Degrees(AzimuthSeparation(first.look.dAzimuthDeg,
-                                                           second.look.dAzimuthDeg));
+    pair.separation =
+        overhead ? None(kMsgNoneOverhead)
+                 : Degrees(AzimuthSeparation(first.look.dAzimuthDeg, second.look.dAzimuthDeg));
     if (int n = which([](const SatelliteReport& s) { return s.bBelowHorizon; }); n != 0) {
         pair = {PairVerdict::BelowHorizon, n, pair.separation,
                 FillMessage(kMsgPairBelowHorizon, name(n))};
@@ -207,9 +207,8 @@ PairReport JudgePair(const SatelliteReport& first, const SatelliteReport& second
         pair = {PairVerdict::Overhead, n, pair.separation, FillMessage(kMsgPairOverhead, name(n))};
     } else if (pair.separation.dValue < kLeastSeparationDeg) {
         pair = {PairVerdict::TooClose, 0, pair.separation, kMsgPairTooClose};
-    } else if (n = which([](const SatelliteReport& s) {
-                   return s.elevation.dValue < kLowElevationDeg;
-               });
+    } else if (n = which(
+                   [](const SatelliteReport& s) { return s.elevation.dValue < kLowElevationDeg; });
                n != 0) {
         pair = {PairVerdict::LowElevation, n, pair.separation,
                 FillMessage(kMsgPairLowElevation, name(n))};
@@ -281,10 +280,10 @@ SkyPlotReport PlotSky(const PointingReportInput& in, const PointingReport& repor
         plot.strDescription = kMsgSkyNoArc;
     } else {
         plot.strDescription = FillMessage(kMsgSkyArc, AzimuthText(firstAz), AzimuthText(lastAz));
-        plot.strDescription += IsOverheadAsShown(highest)
-                                   ? std::string(kMsgSkyHighestOverhead)
-                                   : FillMessage(kMsgSkyHighest, DegreesText(highest),
-                                                 AzimuthText(highestAzimuth));
+        plot.strDescription +=
+            IsOverheadAsShown(highest)
+                ? std::string(kMsgSkyHighestOverhead)
+                : FillMessage(kMsgSkyHighest, DegreesText(highest), AzimuthText(highestAzimuth));
     }
     std::vector<const SatelliteReport*> shown;
     for (const SatelliteReport& s : report.satellites)
@@ -358,8 +357,7 @@ std::string LongitudeNumberText(double dLongitudeDeg)
 
 CheckReport MakeCheckReport(const AzimuthCalibrationInput& calibration,
                             std::optional<double> dSat3LongitudeDeg,
-                            std::optional<std::int32_t> nSat3Count,
-                            const SatelliteReport* sat3Look)
+                            std::optional<std::int32_t> nSat3Count, const SatelliteReport* sat3Look)
 {
     CheckReport c = EmptyCheck(CheckStatus::TooClose, kMsgCheckTooClose);
     const ThirdSatelliteCheck result =

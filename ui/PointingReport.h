@@ -41,14 +41,14 @@ struct ReportFigure {
 
 /// One satellite seen from the site.
 struct SatelliteReport {
-    double dLongitudeDeg = 0.0; ///< signed, east positive, -0 made 0
-    PointingAngles look{};      ///< as computed, unrounded
-    ReportFigure longitude;     ///< strNumber as entered ("%.15g"), strText "101.00\u00b0 W"
-    ReportFigure trueAzimuth;   ///< none when overhead
+    double dLongitudeDeg = 0.0;   ///< signed, east positive, -0 made 0
+    PointingAngles look{};        ///< as computed, unrounded
+    ReportFigure longitude;       ///< strNumber as entered ("%.15g"), strText "101.00\u00b0 W"
+    ReportFigure trueAzimuth;     ///< none when overhead
     ReportFigure magneticAzimuth; ///< none when overhead or without a declination
     ReportFigure elevation;
-    ReportFigure skew;  ///< none when overhead
-    ReportFigure range; ///< kilometres
+    ReportFigure skew;          ///< none when overhead
+    ReportFigure range;         ///< kilometres
     bool bBelowHorizon = false; ///< the shown elevation is below 0.00
     bool bOverhead = false;     ///< the shown elevation is 90.00
     std::string strHorizon;     ///< "above the horizon", "on the horizon", "below the horizon"
@@ -74,9 +74,10 @@ struct PairReport {
 
 struct MagneticReport {
     MagneticStatus nStatus = MagModelMissing;
-    std::string strDate;     ///< the model's date, YYYY-MM-DD
-    ReportFigure declination; ///< strText "+1.50\u00b0 (east), WMM2025 for 2026-06-01", or "None: why"
-    std::string strWhyNone;   ///< why there is none, in lower case; empty when MagOk
+    std::string strDate; ///< the model's date, YYYY-MM-DD
+    ReportFigure
+        declination; ///< strText "+1.50\u00b0 (east), WMM2025 for 2026-06-01", or "None: why"
+    std::string strWhyNone; ///< why there is none, in lower case; empty when MagOk
 };
 
 /// The check of a calibration on a third satellite, in the order that its
@@ -157,7 +158,7 @@ struct PointingReport {
     std::vector<SatelliteReport> satellites; ///< one per input satellite, in order
     std::optional<SatelliteReport> third;
     MagneticReport magnetic;
-    std::optional<PairReport> pair; ///< with two satellites or more: the first two
+    std::optional<PairReport> pair;   ///< with two satellites or more: the first two
     std::optional<CheckReport> check; ///< with two satellites or more
     std::optional<SkyPlotReport> skyPlot;
 };

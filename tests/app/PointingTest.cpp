@@ -95,7 +95,7 @@ struct Look {
 /// sidereal day's circular orbit under the Earth's GM.
 double OrbitRadiusM()
 {
-    constexpr double gm = 398600.4418e9;  // m^3/s^2
+    constexpr double gm = 398600.4418e9;     // m^3/s^2
     constexpr double siderealDay = 86164.09; // s
     return std::cbrt(gm * siderealDay * siderealDay / (4.0 * std::numbers::pi * std::numbers::pi));
 }
@@ -211,11 +211,11 @@ TEST(Pointing, ShowsTheLookOfEachSatelliteAsAnIndependentFormulationGivesIt)
             EXPECT_NEAR(Number(declination), d, 0.0051) << declination;
             EXPECT_NE(declination.find("WMM2025 for 2026-06-01"), std::string::npos);
             const double magnetic = Number(Shown(w, PointingValueId(0, kPtMagneticAzimuth)));
-            EXPECT_NEAR(std::remainder(
-                            magnetic - (Number(Shown(w, PointingValueId(0, kPtTrueAzimuth))) -
-                                        Number(declination)),
-                            360.0),
-                        0.0, 0.011);
+            EXPECT_NEAR(
+                std::remainder(magnetic - (Number(Shown(w, PointingValueId(0, kPtTrueAzimuth))) -
+                                           Number(declination)),
+                               360.0),
+                0.0, 0.011);
             EXPECT_NEAR(Number(Shown(w, IDC_PT_SEPARATION)),
                         std::fabs(IndependentLook(40, -90, 250, -101).azimuth -
                                   IndependentLook(40, -90, 250, -72).azimuth),

@@ -239,9 +239,8 @@ TEST(HeightTest, ReadsMetresWithinTheSitesRange)
     const struct {
         const char* text;
         double value;
-    } accepted[] = {
-        {"0", 0.0},          {"-430", -430.0}, {"8848.86", 8848.86}, {"10000", 10000.0},
-        {"-1000", -1000.0}, {"-0", 0.0},      {"+0.0", 0.0},        {" -0 ", 0.0}};
+    } accepted[] = {{"0", 0.0},         {"-430", -430.0}, {"8848.86", 8848.86}, {"10000", 10000.0},
+                    {"-1000", -1000.0}, {"-0", 0.0},      {"+0.0", 0.0},        {" -0 ", 0.0}};
     for (const auto& row : accepted) {
         SCOPED_TRACE(row.text);
         double metres = -1.0;
@@ -256,9 +255,8 @@ TEST(HeightTest, ReadsMetresWithinTheSitesRange)
     const struct {
         const char* text;
         const char* error;
-    } refused[] = {{"10000.5", kRange}, {"-1001", kRange}, {"1e999", kRange},
-                   {"high", kNumber},   {"- 0", kNumber},  {"12 m", kNumber},
-                   {"+-5", kNumber}};
+    } refused[] = {{"10000.5", kRange}, {"-1001", kRange}, {"1e999", kRange}, {"high", kNumber},
+                   {"- 0", kNumber},    {"12 m", kNumber}, {"+-5", kNumber}};
     for (const auto& row : refused) {
         SCOPED_TRACE(row.text);
         double metres = -1.0;

@@ -80,9 +80,9 @@ TEST(LookTest, TheHorizonIsTheShownElevations)
         EXPECT_NE(json.out.find(std::string("\"elevation\": ") + row.jsonElevation + ", "),
                   std::string::npos)
             << json.out;
-        EXPECT_NE(json.out.find(std::string("\"below_horizon\": ") +
-                                (row.below ? "true" : "false")),
-                  std::string::npos)
+        EXPECT_NE(
+            json.out.find(std::string("\"below_horizon\": ") + (row.below ? "true" : "false")),
+            std::string::npos)
             << json.out;
     }
 }

@@ -196,8 +196,7 @@ TEST(PointingReportTest, TheSkyPlotAtTheEquator)
         const SkyPlotReport& plot = *report.skyPlot;
         ASSERT_FALSE(plot.arc.empty());
         for (std::size_t i = 1; i < plot.arc.size(); ++i)
-            EXPECT_LT(std::fabs(plot.arc[i].dAcrossDeg - plot.arc[i - 1].dAcrossDeg), 95.0)
-                << i;
+            EXPECT_LT(std::fabs(plot.arc[i].dAcrossDeg - plot.arc[i - 1].dAcrossDeg), 95.0) << i;
         for (const SkyPoint& pt : plot.arc) {
             EXPECT_GE(pt.dAcrossDeg, plot.dLeftDeg);
             EXPECT_LE(pt.dAcrossDeg, plot.dRightDeg);
