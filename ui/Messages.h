@@ -38,7 +38,7 @@ inline constexpr const char* kMsgNoneOverhead = "none (overhead)";
 inline constexpr const char* kMsgPairBelowHorizon =
     "Satellite %1 is below the horizon:\nchoose another.";
 inline constexpr const char* kMsgPairOverhead =
-    "Satellite %1 stands overhead, where azimuth\nhas no meaning: choose another.";
+    "Satellite %1 stands overhead: it has\nno azimuth, choose another.";
 inline constexpr const char* kMsgPairTooClose =
     "Too close together for a good line:\nchoose satellites 10\xC2\xB0 or more apart.";
 inline constexpr const char* kMsgPairLowElevation =
@@ -66,7 +66,7 @@ inline constexpr const char* kMsgCheckNeedsSatellite =
 inline constexpr const char* kMsgCheckBelowHorizon =
     "Satellite 3 is below the horizon:\nchoose another to check on.";
 inline constexpr const char* kMsgCheckOverhead =
-    "Satellite 3 stands overhead, where azimuth\nhas no meaning: choose another to check on.";
+    "Satellite 3 stands overhead: it has\nno azimuth, choose another to check on.";
 inline constexpr const char* kMsgCheckNeedsCount =
     "Point at satellite 3 and enter the count\nthe sensor reads there.";
 inline constexpr const char* kMsgCheckNoSlope =

@@ -433,7 +433,12 @@ TEST(Pointing, AnOverheadSatelliteHasNoAzimuth)
         EXPECT_EQ(Shown(w, PointingValueId(0, kPtSkew)), "none (overhead)");
         EXPECT_EQ(Shown(w, IDC_PT_SEPARATION), "none (overhead)");
         EXPECT_EQ(Shown(w, IDC_PT_SEPARATION_HINT),
-                  "Satellite 1 stands overhead, where azimuth\nhas no meaning: choose another.");
+                  "Satellite 1 stands overhead: it has\nno azimuth, choose another.");
+        // Each of its lines fits its box.
+        auto* hint = static_cast<QLabel*>(w.GetDlgItem(IDC_PT_SEPARATION_HINT)->GetSafeHwnd());
+        for (const QString& line : hint->text().split('\n'))
+            EXPECT_LE(hint->fontMetrics().horizontalAdvance(line), hint->contentsRect().width())
+                << line.toStdString();
     });
 
     // Satellite 2 below the horizon, so that the plot shows satellite 1 alone.
