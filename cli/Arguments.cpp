@@ -171,5 +171,32 @@ bool ReadCount(std::string_view text, std::string_view name, std::int32_t& count
 
 bool ReadHeight(std::string_view text, std::string_view name, double& metres, std::string& error)
 {
-    return ReadNumberPart(text, name, {}, kMinPointingHeightM, kMaxPointingHeightM, metres, error);
+    // A box reads "-0" as no number, since its 0 does not start with the
+    // digit 0; a height's sign is read apart from its digits, as an angle's
+    // is, so that -0 is 0 m.
+    if (text.size() > kMaxNumberTextChars) {
+        return RefuseLongPart(name, error);
+    }
+    std::string_view magnitude = TrimBlanks(text);
+    double sign = 1.0;
+    if (!magnitude.empty() && (magnitude.front() == '-' || magnitude.front() == '+')) {
+        sign = magnitude.front() == '-' ? -1.0 : 1.0;
+        magnitude.remove_prefix(1);
+        if (magnitude.empty() || IsBlank(magnitude.front()) || magnitude.front() == '-' ||
+            magnitude.front() == '+') {
+            return Fail(error, name, kMsgParseReal);
+        }
+    }
+    double value = 0.0;
+    if (!ParseDoubleText(magnitude, value)) {
+        return Fail(error, name, kMsgParseReal);
+    }
+    value = sign * value + 0.0;
+    if (!(value >= kMinPointingHeightM && value <= kMaxPointingHeightM)) {
+        return Fail(error, name,
+                    FillMessage(kMsgParseRealRange, FormatDoubleText(kMinPointingHeightM),
+                                FormatDoubleText(kMaxPointingHeightM)));
+    }
+    metres = value;
+    return true;
 }

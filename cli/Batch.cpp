@@ -7,6 +7,7 @@
 #include "cli/Solve.h"
 #include "cli/StopSignals.h"
 #include "ui/NumberText.h"
+#include "ui/PointingReport.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -225,22 +226,14 @@ class BatchRun {
             m_text.append(",,");
             return;
         }
-        const ThirdSatelliteCheck check = PredictThirdSatelliteCount(m_input, m_dSat3Lon);
-        const std::int32_t predicted = RoundToInt32(check.dPredictedCount);
-        AppendInt(predicted);
+        const CheckReport check = MakeCheckReport(
+            m_input, m_dSat3Lon,
+            m_bSat3CountGiven ? std::optional<std::int32_t>(m_nSat3Count) : std::nullopt);
+        m_text.append(check.predictedCount.strNumber);
         m_text.push_back(',');
-        if (m_bSat3CountGiven) {
-            AppendInt(m_nSat3Count - predicted);
-        }
+        m_text.append(check.differenceCounts.strNumber);
         m_text.push_back(',');
-        const double degrees = CheckDifferenceDegrees(check, m_nSat3Count);
-        if (m_bSat3CountGiven && !std::isnan(degrees)) {
-            char text[32];
-            const auto written = std::to_chars(std::begin(text), std::end(text), degrees,
-                                               std::chars_format::fixed, 2);
-            std::string shown(text, written.ptr);
-            m_text.append(shown == "-0.00" ? std::string("0.00") : shown);
-        }
+        m_text.append(check.differenceDegrees.strNumber);
     }
 
     void AppendInt(std::int32_t value)

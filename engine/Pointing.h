@@ -6,10 +6,11 @@
 
 /// Radius of the geostationary orbit from the Earth's centre, kilometres.
 /// The circular orbit whose period is one sidereal day (86164.09 s) under
-/// GM = 398600.4418 km^3/s^2 has a radius of 42164.17 km; the
-/// satellite-communications texts and the ITU give it to the kilometre as
-/// 42164 km, and a tenth of a kilometre moves no angle by 0.001 degree.
-inline constexpr double kGeostationaryRadiusKm = 42164.0;
+/// GM = 398600.4418 km^3/s^2: (GM T^2 / 4 pi^2)^(1/3) = 42164.1695 km. The
+/// satellite-communications texts and the ITU round it to 42164 km, which
+/// moves no angle by 0.001 degree but shortens every slant range by up to
+/// 0.2 km, and the ranges are shown to 0.1 km.
+inline constexpr double kGeostationaryRadiusKm = 42164.17;
 
 /// The look of one satellite from one site.
 struct PointingAngles {

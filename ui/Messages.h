@@ -25,6 +25,74 @@ inline constexpr const char* kMsgSatellitesTooClose =
 /// the Earth.
 inline constexpr const char* kMsgPointingPastPole =
     "A site for pointing lies at most 90 degrees from the equator.";
+
+// The pointing report's sentences. %1 names a satellite by its number, or
+// gives a date. A "\n" breaks the Pointing window's two-line labels.
+inline constexpr const char* kMsgAboveHorizon = "above the horizon";
+inline constexpr const char* kMsgOnHorizon = "on the horizon";
+inline constexpr const char* kMsgBelowHorizon = "below the horizon";
+/// In place of a figure that cannot be given.
+inline constexpr const char* kMsgNone = "none";
+/// In place of an azimuth or a skew at the zenith.
+inline constexpr const char* kMsgNoneOverhead = "none (overhead)";
+inline constexpr const char* kMsgPairBelowHorizon =
+    "Satellite %1 is below the horizon:\nchoose another.";
+inline constexpr const char* kMsgPairOverhead =
+    "Satellite %1 stands overhead: it has\nno azimuth, choose another.";
+inline constexpr const char* kMsgPairTooClose =
+    "Too close together for a good line:\nchoose satellites 10\xC2\xB0 or more apart.";
+inline constexpr const char* kMsgPairLowElevation =
+    "Satellite %1 stands under 5\xC2\xB0:\nobstacles may hide it.";
+inline constexpr const char* kMsgPairUsable =
+    "Usable; 20\xC2\xB0 or more apart makes\na misread count matter less.";
+inline constexpr const char* kMsgPairGood = "Well apart: a good pair\nfor a calibration.";
+/// The declination when the model has it: %1 the signed degrees, %2 the date.
+inline constexpr const char* kMsgDeclinationEast = "%1 (east), WMM2025 for %2";
+inline constexpr const char* kMsgDeclinationWest = "%1 (west), WMM2025 for %2";
+/// Why there is no declination: %1 the date.
+inline constexpr const char* kMsgMagneticOutsideYears =
+    "%1 lies outside WMM2025's years, 2025.0 to 2030.0";
+inline constexpr const char* kMsgMagneticModelMissing = "the magnetic model is not installed";
+/// The window's declination box without one: %1 why.
+inline constexpr const char* kMsgDeclinationNone = "None: %1";
+/// The command line's line without one: %1 why.
+inline constexpr const char* kMsgNoMagneticAzimuth = "no magnetic azimuth: %1.";
+inline constexpr const char* kMsgCheckNeedsCounts =
+    "The check needs the counts at satellites 1 and 2:\nenter both on the form first.";
+inline constexpr const char* kMsgCheckTooClose =
+    "Satellites 1 and 2 are too close together\nto fit a line: no check.";
+inline constexpr const char* kMsgCheckNeedsSatellite =
+    "Enter a third satellite's longitude to see\nthe count the calibration predicts there.";
+inline constexpr const char* kMsgCheckBelowHorizon =
+    "Satellite 3 is below the horizon:\nchoose another to check on.";
+inline constexpr const char* kMsgCheckOverhead =
+    "Satellite 3 stands overhead: it has\nno azimuth, choose another to check on.";
+inline constexpr const char* kMsgCheckNeedsCount =
+    "Point at satellite 3 and enter the count\nthe sensor reads there.";
+inline constexpr const char* kMsgCheckNoSlope =
+    "The counts at satellites 1 and 2 are equal:\nthe line has no slope.";
+inline constexpr const char* kMsgCheckHolds =
+    "Within 0.5\xC2\xB0 of the prediction:\nthe calibration holds.";
+inline constexpr const char* kMsgCheckOff =
+    "More than 0.5\xC2\xB0 off: check the counts read,\nthe longitudes and the site.";
+/// The command line's difference in degrees when equal counts give none.
+inline constexpr const char* kMsgCheckNoDegrees = "no degrees (equal counts give no slope)";
+/// The sky plot's texts. %1 and %2 are azimuths, then elevations.
+inline constexpr const char* kMsgSkyPlotCaption =
+    "true azimuth; the arc's ticks every 10\xC2\xB0 of orbital longitude";
+inline constexpr const char* kMsgSkyPlotEmpty =
+    "No geostationary satellite is above the horizon here.";
+inline constexpr const char* kMsgSkyNoArc =
+    "No geostationary satellite is above the horizon from this site.";
+inline constexpr const char* kMsgSkyArc = "The geostationary arc is above the horizon from azimuth "
+                                          "%1 to %2,";
+inline constexpr const char* kMsgSkyHighest = " highest at elevation %1 at azimuth %2.";
+inline constexpr const char* kMsgSkyHighestOverhead = " highest overhead.";
+inline constexpr const char* kMsgSkySatellite = " Satellite %1 at azimuth %2,";
+inline constexpr const char* kMsgSkySatelliteElevation = " elevation %1.";
+inline constexpr const char* kMsgSkySatelliteOverhead = " Satellite %1 stands overhead.";
+inline constexpr const char* kMsgSkySatelliteBelow = " Satellite %1 is below the horizon.";
+
 /// The Solution window's note on results that passed the 32-bit range.
 inline constexpr const char* kMsgNegativeValues = "Negative values signify calculation errors.";
 

@@ -13,7 +13,6 @@
 #include "ui/ResourceIds.h"
 
 #include <GeographicLib/Geocentric.hpp>
-#include <GeographicLib/LocalCartesian.hpp>
 #include <GeographicLib/MagneticModel.hpp>
 
 #include <QApplication>
@@ -84,21 +83,64 @@ struct Form {
     }
 };
 
-/// Azimuth and elevation as GeographicLib gives them, written out here.
+/// The look of a satellite worked out apart from the engine's way (a local
+/// frame's Forward and atan2): Earth-centred positions of the site and the
+/// satellite, and the line between them against the site's up, north and
+/// east unit vectors, written out from the geodetic latitude and longitude.
 struct Look {
     double azimuth, elevation, rangeKm;
 };
 
-Look GeographicLibLook(double lat, double lon, double heightM, double satLon)
+/// The geostationary radius from its definition, not from the engine: one
+/// sidereal day's circular orbit under the Earth's GM.
+double OrbitRadiusM()
 {
-    const GeographicLib::LocalCartesian site(lat, lon, heightM, GeographicLib::Geocentric::WGS84());
-    double e = 0, n = 0, u = 0;
-    site.Forward(0.0, satLon, 42164000.0 - GeographicLib::Constants::WGS84_a(), e, n, u);
-    const double deg = 180.0 / std::numbers::pi;
-    double az = std::atan2(e, n) * deg;
+    constexpr double gm = 398600.4418e9;     // m^3/s^2
+    constexpr double siderealDay = 86164.09; // s
+    return std::cbrt(gm * siderealDay * siderealDay / (4.0 * std::numbers::pi * std::numbers::pi));
+}
+
+Look IndependentLook(double lat, double lon, double heightM, double satLon)
+{
+    const GeographicLib::Geocentric& earth = GeographicLib::Geocentric::WGS84();
+    double sx = 0, sy = 0, sz = 0;
+    earth.Forward(lat, lon, heightM, sx, sy, sz);
+    const double rad = std::numbers::pi / 180.0;
+    const double r = OrbitRadiusM();
+    const double line[3] = {r * std::cos(satLon * rad) - sx, r * std::sin(satLon * rad) - sy, -sz};
+    const double phi = lat * rad;
+    const double lambda = lon * rad;
+    const double up[3] = {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda),
+                          std::sin(phi)};
+    const double north[3] = {-std::sin(phi) * std::cos(lambda), -std::sin(phi) * std::sin(lambda),
+                             std::cos(phi)};
+    const double east[3] = {-std::sin(lambda), std::cos(lambda), 0.0};
+    const auto dot = [](const double* a, const double* b) {
+        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    };
+    const double length = std::sqrt(dot(line, line));
+    double az = std::atan2(dot(line, east), dot(line, north)) / rad;
     if (az < 0)
         az += 360.0;
-    return {az, std::atan2(u, std::hypot(e, n)) * deg, std::hypot(e, n, u) / 1000.0};
+    return {az, std::asin(dot(line, up) / length) / rad, length / 1000.0};
+}
+
+// Published: Soler and Eisemann (1994), from 45 N 0 E, the satellite at
+// 10 E: azimuth 165.9883, elevation 37.2629 at their radius of 42241.6 km;
+// the azimuth hardly depends on the radius. The formulation above agrees.
+TEST(Pointing, TheIndependentLookAgreesWithAPublishedAzimuth)
+{
+    EXPECT_NEAR(IndependentLook(45.0, 0.0, 0.0, 10.0).azimuth, 165.9883, 0.001);
+    EXPECT_NEAR(OrbitRadiusM(), 42164.17e3, 10.0);
+}
+
+/// The date that the tests evaluate the magnetic model at, inside its years.
+void PinModelDate(CDialog& w)
+{
+    auto& pointing = static_cast<CPointingDlg&>(w);
+    pointing.m_nModelYear = 2026;
+    pointing.m_nModelMonth = 6;
+    pointing.m_nModelDay = 1;
 }
 
 TEST(Pointing, TheWindowMenuOpensItBeforeTheAboutEntry)
@@ -129,7 +171,7 @@ TEST(Pointing, TheWindowMenuOpensItBeforeTheAboutEntry)
     });
 }
 
-TEST(Pointing, ShowsTheLookOfEachSatelliteAsGeographicLibGivesIt)
+TEST(Pointing, ShowsTheLookOfEachSatelliteAsAnIndependentFormulationGivesIt)
 {
     Form form;
     form.Run([&] {
@@ -138,16 +180,13 @@ TEST(Pointing, ShowsTheLookOfEachSatelliteAsGeographicLibGivesIt)
             TypeInto(w, IDC_PT_HEIGHT, "250");
             TypeInto(w, IDC_PT_SAT3_LON_DEG, "87");
             QTest::mouseClick(w.GetDlgItem(IDC_PT_SAT3_WEST)->GetSafeHwnd(), Qt::LeftButton);
+            PinModelDate(w);
             QTest::keyClick(Focused(), Qt::Key_Return); // Calculate is the default button
 
-            GeographicLib::MagneticModel wmm("wmm2025", OSTRAVEN_MAGNETIC_MODEL_DIR);
-            auto& pointing = static_cast<CPointingDlg&>(w);
-            const double year =
-                DecimalYear(pointing.m_nModelYear, pointing.m_nModelMonth, pointing.m_nModelDay);
             const double satLons[] = {-101.0, -72.0, -87.0};
             for (int i = 0; i < 3; ++i) {
                 SCOPED_TRACE(::testing::Message() << "satellite " << i + 1);
-                const Look look = GeographicLibLook(40.0, -90.0, 250.0, satLons[i]);
+                const Look look = IndependentLook(40.0, -90.0, 250.0, satLons[i]);
                 EXPECT_NEAR(Number(Shown(w, PointingValueId(i, kPtTrueAzimuth))), look.azimuth,
                             0.0051);
                 EXPECT_NEAR(Number(Shown(w, PointingValueId(i, kPtElevation))), look.elevation,
@@ -162,25 +201,24 @@ TEST(Pointing, ShowsTheLookOfEachSatelliteAsGeographicLibGivesIt)
             EXPECT_EQ(Shown(w, PointingValueId(1, kPtSkew))[0], '-');
             EXPECT_EQ(Shown(w, PointingValueId(0, kPtSkew))[0], '+');
 
+            // The declination for the pinned date, as the model itself gives it.
+            GeographicLib::MagneticModel wmm("wmm2025", OSTRAVEN_MAGNETIC_MODEL_DIR);
+            const double year = DecimalYear(2026, 6, 1);
+            double x = 0, y = 0, z = 0, h = 0, f = 0, d = 0, in = 0;
+            wmm(year, 40.0, -90.0, 250.0, x, y, z);
+            GeographicLib::MagneticModel::FieldComponents(x, y, z, h, f, d, in);
             const std::string declination = Shown(w, IDC_PT_DECLINATION);
-            if (year >= 2025 && year < 2030) {
-                double x = 0, y = 0, z = 0, h = 0, f = 0, d = 0, in = 0;
-                wmm(year, 40.0, -90.0, 250.0, x, y, z);
-                GeographicLib::MagneticModel::FieldComponents(x, y, z, h, f, d, in);
-                EXPECT_NEAR(Number(declination), d, 0.02) << declination;
-                EXPECT_NE(declination.find("WMM2025 for "), std::string::npos);
-                const double magnetic = Number(Shown(w, PointingValueId(0, kPtMagneticAzimuth)));
-                EXPECT_NEAR(std::remainder(
-                                magnetic - (Number(Shown(w, PointingValueId(0, kPtTrueAzimuth))) -
-                                            Number(declination)),
-                                360.0),
-                            0.0, 0.011);
-            } else {
-                EXPECT_EQ(declination.rfind("None: ", 0), 0u) << declination;
-            }
+            EXPECT_NEAR(Number(declination), d, 0.0051) << declination;
+            EXPECT_NE(declination.find("WMM2025 for 2026-06-01"), std::string::npos);
+            const double magnetic = Number(Shown(w, PointingValueId(0, kPtMagneticAzimuth)));
+            EXPECT_NEAR(
+                std::remainder(magnetic - (Number(Shown(w, PointingValueId(0, kPtTrueAzimuth))) -
+                                           Number(declination)),
+                               360.0),
+                0.0, 0.011);
             EXPECT_NEAR(Number(Shown(w, IDC_PT_SEPARATION)),
-                        std::fabs(GeographicLibLook(40, -90, 250, -101).azimuth -
-                                  GeographicLibLook(40, -90, 250, -72).azimuth),
+                        std::fabs(IndependentLook(40, -90, 250, -101).azimuth -
+                                  IndependentLook(40, -90, 250, -72).azimuth),
                         0.0051);
             // Counts were not entered on the form: the check says what it needs.
             EXPECT_EQ(Shown(w, IDC_PT_PREDICTED), "");
@@ -335,6 +373,104 @@ TEST(Pointing, OutsideTheModelsYearsTheMagneticValuesSaySo)
                   "None: 2031-01-01 lies outside WMM2025's years, 2025.0 to 2030.0");
         EXPECT_EQ(Shown(w, PointingValueId(0, kPtMagneticAzimuth)), "none");
         EXPECT_NE(Shown(w, PointingValueId(0, kPtTrueAzimuth)), "");
+    });
+}
+
+// One rule for the horizon, judged on the shown elevation, as look judges
+// it: from 0 N 0 E, 81.302483 E stands 0.003 degrees below the horizon and
+// shows 0.00, on the horizon; 81.3047 E stands 0.0052 below and shows -0.01.
+TEST(Pointing, TheHorizonIsJudgedOnTheShownElevation)
+{
+    CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+    const struct {
+        double satLon;
+        const char* elevation;
+        const char* horizon;
+        const char* pair;
+        const char* check;
+    } rows[] = {
+        {81.302483, "0.00\xC2\xB0", "on the horizon",
+         "Satellite 1 stands under 5\xC2\xB0:\nobstacles may hide it.",
+         "Point at satellite 3 and enter the count\nthe sensor reads there."},
+        {81.3047, "-0.01\xC2\xB0", "below the horizon",
+         "Satellite 1 is below the horizon:\nchoose another.",
+         "Satellite 3 is below the horizon:\nchoose another to check on."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.satLon);
+        CPointingDlg w;
+        w.m_dSat1Longitude = row.satLon;
+        w.m_dSat2Longitude = -20.0;
+        w.m_bCountsRead = true;
+        w.m_nSat1AzCount = 30000;
+        w.m_nSat2AzCount = 34000;
+        w.m_strSat3LonDeg = "81.3";
+        w.m_dSat3LonDeg = row.satLon;
+        RunModal(w, [&] {
+            for (int i : {0, 2}) {
+                EXPECT_EQ(Shown(w, PointingValueId(i, kPtElevation)), row.elevation);
+                EXPECT_EQ(Shown(w, PointingValueId(i, kPtHorizon)), row.horizon);
+            }
+            EXPECT_EQ(Shown(w, IDC_PT_SEPARATION_HINT), row.pair);
+            EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT), row.check);
+        });
+    }
+}
+
+// Straight overhead (on the equator, under the satellite) azimuth has no
+// meaning: the window gives none, says so of the pair, and plots the
+// satellite in the middle of the sky, where the arc's top is.
+TEST(Pointing, AnOverheadSatelliteHasNoAzimuth)
+{
+    CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+    CPointingDlg w;
+    w.m_dSat1Longitude = 0.0;
+    w.m_dSat2Longitude = 30.0;
+    RunModal(w, [&] {
+        EXPECT_EQ(Shown(w, PointingValueId(0, kPtElevation)), "90.00\xC2\xB0");
+        EXPECT_EQ(Shown(w, PointingValueId(0, kPtTrueAzimuth)), "none (overhead)");
+        EXPECT_EQ(Shown(w, PointingValueId(0, kPtMagneticAzimuth)), "none (overhead)");
+        EXPECT_EQ(Shown(w, PointingValueId(0, kPtSkew)), "none (overhead)");
+        EXPECT_EQ(Shown(w, IDC_PT_SEPARATION), "none (overhead)");
+        EXPECT_EQ(Shown(w, IDC_PT_SEPARATION_HINT),
+                  "Satellite 1 stands overhead: it has\nno azimuth, choose another.");
+        // Each of its lines fits its box.
+        auto* hint = static_cast<QLabel*>(w.GetDlgItem(IDC_PT_SEPARATION_HINT)->GetSafeHwnd());
+        for (const QString& line : hint->text().split('\n'))
+            EXPECT_LE(hint->fontMetrics().horizontalAdvance(line), hint->contentsRect().width())
+                << line.toStdString();
+    });
+
+    // Satellite 2 below the horizon, so that the plot shows satellite 1 alone.
+    CPointingDlg alone;
+    alone.m_dSat1Longitude = 0.0;
+    alone.m_dSat2Longitude = 180.0;
+    RunModal(alone, [&] {
+        // Only the satellite's dot in red: it stands in the plot's middle,
+        // not at its left edge.
+        QWidget* plot = alone.GetDlgItem(IDC_PT_SKY_PLOT)->GetSafeHwnd();
+        QPalette palette = plot->palette();
+        for (const auto role :
+             {QPalette::Base, QPalette::Mid, QPalette::Midlight, QPalette::PlaceholderText})
+            palette.setColor(role, Qt::white);
+        palette.setColor(QPalette::Text, Qt::blue);
+        palette.setColor(QPalette::Highlight, Qt::red);
+        plot->setPalette(palette);
+        QImage image(plot->size(), QImage::Format_RGB32);
+        plot->render(&image);
+        double sumX = 0;
+        int reds = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() - c.green() > 60 && c.red() - c.blue() > 60) {
+                    sumX += x;
+                    ++reds;
+                }
+            }
+        ASSERT_GT(reds, 0);
+        const double across = sumX / reds / image.width();
+        EXPECT_NEAR(across, 0.5, 0.1);
     });
 }
 

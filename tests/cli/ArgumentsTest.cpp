@@ -239,14 +239,15 @@ TEST(HeightTest, ReadsMetresWithinTheSitesRange)
     const struct {
         const char* text;
         double value;
-    } accepted[] = {
-        {"0", 0.0}, {"-430", -430.0}, {"8848.86", 8848.86}, {"10000", 10000.0}, {"-1000", -1000.0}};
+    } accepted[] = {{"0", 0.0},         {"-430", -430.0}, {"8848.86", 8848.86}, {"10000", 10000.0},
+                    {"-1000", -1000.0}, {"-0", 0.0},      {"+0.0", 0.0},        {" -0 ", 0.0}};
     for (const auto& row : accepted) {
         SCOPED_TRACE(row.text);
         double metres = -1.0;
         std::string error;
         EXPECT_TRUE(ReadHeight(row.text, "--height", metres, error)) << error;
         EXPECT_EQ(metres, row.value);
+        EXPECT_EQ(std::signbit(metres), std::signbit(row.value)); // -0 m is 0 m
     }
 
     const char* const kRange = "--height: Please enter a number between -1000 and 10000.";
@@ -254,8 +255,8 @@ TEST(HeightTest, ReadsMetresWithinTheSitesRange)
     const struct {
         const char* text;
         const char* error;
-    } refused[] = {{"10000.5", kRange}, {"-1001", kRange}, {"1e999", kRange},
-                   {"high", kNumber},   {"-0", kNumber},   {"12 m", kNumber}};
+    } refused[] = {{"10000.5", kRange}, {"-1001", kRange}, {"1e999", kRange}, {"high", kNumber},
+                   {"- 0", kNumber},    {"12 m", kNumber}, {"+-5", kNumber}};
     for (const auto& row : refused) {
         SCOPED_TRACE(row.text);
         double metres = -1.0;

@@ -109,8 +109,9 @@ TEST(LookMagneticTest, OutsideTheModelsYearsTheValuesAreNoneAndOneLineSaysWhy)
 {
     const CliRun run = RunCliOn({"look", "40N", "90W", "101W", "72W", "--date", "2031-01-01"});
     EXPECT_EQ(run.status, kExitOk);
-    EXPECT_EQ(run.err, "ostraven-cli: no magnetic azimuth: 2031-01-01 lies outside the years of "
-                       "the World Magnetic Model 2025, 2025.0 to 2030.0.\n");
+    EXPECT_EQ(run.err,
+              "ostraven-cli: no magnetic azimuth: 2031-01-01 lies outside WMM2025's years, "
+              "2025.0 to 2030.0.\n");
     EXPECT_NE(run.out.find("skew 12.90, magnetic azimuth none, declination none\n"),
               std::string::npos)
         << run.out;

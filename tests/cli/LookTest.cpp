@@ -18,11 +18,11 @@ TEST(LookTest, PrintsOneLinePerSatellite)
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
-              "Satellite at 0: azimuth 180.00, elevation 38.20, range 37912.9 km, skew 0.00, "
+              "Satellite at 0: azimuth 180.00, elevation 38.20, range 37913.1 km, skew 0.00, "
               "magnetic azimuth 178.50, declination 1.50\n"
-              "Satellite at 10: azimuth 165.99, elevation 37.25, range 37989.2 km, skew -9.93, "
+              "Satellite at 10: azimuth 165.99, elevation 37.25, range 37989.3 km, skew -9.93, "
               "magnetic azimuth 164.49, declination 1.50\n"
-              "Satellite at 100: azimuth 82.86, elevation -15.42, range 43410.8 km, skew -44.86, "
+              "Satellite at 100: azimuth 82.86, elevation -15.42, range 43411.0 km, skew -44.86, "
               "magnetic azimuth 81.36, declination 1.50, below the horizon\n");
 }
 
@@ -34,9 +34,9 @@ TEST(LookTest, PrintsOneJsonArray)
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
               "[{\"longitude\": -0.5, \"azimuth\": 180.71, \"elevation\": 38.2, \"range_km\": "
-              "37913.1, \"below_horizon\": false, \"skew\": 0.5, \"magnetic_azimuth\": 179.21, "
+              "37913.3, \"below_horizon\": false, \"skew\": 0.5, \"magnetic_azimuth\": 179.21, "
               "\"declination\": 1.5}, {\"longitude\": 100.0, \"azimuth\": 82.86, "
-              "\"elevation\": -15.42, \"range_km\": 43410.8, \"below_horizon\": true, \"skew\": "
+              "\"elevation\": -15.42, \"range_km\": 43411.0, \"below_horizon\": true, \"skew\": "
               "-44.86, \"magnetic_azimuth\": 81.36, \"declination\": 1.5}]\n");
 }
 
@@ -45,11 +45,78 @@ TEST(LookTest, PrintsOneJsonArray)
 TEST(LookTest, AnElevationThatRoundsToZeroHasNoSign)
 {
     CliRun run = RunCliOn({"look", "0", "0", "81.302", "--date", "2026-06-01"});
-    EXPECT_EQ(run.out, "Satellite at 81.302: azimuth 90.00, elevation 0.00, range 41679.1 km, "
+    EXPECT_EQ(run.out, "Satellite at 81.302: azimuth 90.00, elevation 0.00, range 41679.2 km, "
                        "skew 90.00, magnetic azimuth 93.84, declination -3.84\n");
     run = RunCliOn({"look", "0", "0", "81.302", "--json"});
     EXPECT_NE(run.out.find("\"elevation\": 0.0, "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"below_horizon\": false"), std::string::npos) << run.out;
+}
+
+// The horizon is judged on the shown elevation, as the Pointing window
+// judges it: 0.00 is on the horizon, -0.01 below it, in the line and in
+// JSON alike. From 0 N 0 E, 81.302483 E stands 0.003 degrees below the
+// horizon, 81.3047 E 0.0052 degrees.
+TEST(LookTest, TheHorizonIsTheShownElevations)
+{
+    const struct {
+        const char* satLon;
+        const char* elevation;
+        const char* jsonElevation;
+        bool below;
+    } rows[] = {
+        {"81.302483", "0.00", "0.0", false},
+        {"81.3044", "0.00", "0.0", false},
+        {"81.3047", "-0.01", "-0.01", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.satLon);
+        const CliRun text = RunCliOn({"look", "0", "0", row.satLon, "--date", "2026-06-01"});
+        EXPECT_NE(text.out.find(std::string(", elevation ") + row.elevation + ", "),
+                  std::string::npos)
+            << text.out;
+        EXPECT_EQ(text.out.ends_with(", below the horizon\n"), row.below) << text.out;
+        const CliRun json =
+            RunCliOn({"look", "--json", "0", "0", row.satLon, "--date", "2026-06-01"});
+        EXPECT_NE(json.out.find(std::string("\"elevation\": ") + row.jsonElevation + ", "),
+                  std::string::npos)
+            << json.out;
+        EXPECT_NE(
+            json.out.find(std::string("\"below_horizon\": ") + (row.below ? "true" : "false")),
+            std::string::npos)
+            << json.out;
+    }
+}
+
+// Straight overhead a satellite has no azimuth, nor a skew.
+TEST(LookTest, OverheadThereIsNoAzimuth)
+{
+    const CliRun run = RunCliOn({"look", "0", "0", "0", "--date", "2026-06-01"});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.out, "Satellite at 0: azimuth none, elevation 90.00, range 35786.0 km, skew "
+                       "none, magnetic azimuth none, declination -3.84\n");
+    const CliRun json = RunCliOn({"look", "--json", "0", "0", "0", "--date", "2026-06-01"});
+    EXPECT_EQ(json.out, "[{\"longitude\": 0.0, \"azimuth\": null, \"elevation\": 90.0, "
+                        "\"range_km\": 35786.0, \"below_horizon\": false, \"skew\": null, "
+                        "\"magnetic_azimuth\": null, \"declination\": -3.84}]\n");
+}
+
+// -0 is 0, as a longitude and as a height.
+TEST(LookTest, MinusZeroIsZero)
+{
+    const CliRun plain = RunCliOn({"look", "45", "0", "0", "--date", "2026-06-01"});
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"look", "45", "0", "-0", "--date", "2026-06-01"},
+          std::vector<std::string>{"look", "45", "-0", "0", "--height", "-0", "--date",
+                                   "2026-06-01"}}) {
+        SCOPED_TRACE(args[3]);
+        const CliRun run = RunCliOn(args);
+        EXPECT_EQ(run.status, kExitOk);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, plain.out);
+    }
+    EXPECT_TRUE(plain.out.starts_with("Satellite at 0: ")) << plain.out;
+    const CliRun json = RunCliOn({"look", "--json", "45", "0", "-0", "--date", "2026-06-01"});
+    EXPECT_TRUE(json.out.starts_with("[{\"longitude\": 0.0, ")) << json.out;
 }
 
 // Due north is 0.00, never 360.00, however the last digit rounds.
@@ -66,7 +133,7 @@ TEST(LookTest, HeightMovesTheSiteUp)
     const CliRun high =
         RunCliOn({"look", "45", "0", "10", "--height", "9000", "--date", "2026-06-01"});
     EXPECT_EQ(high.status, kExitOk);
-    EXPECT_EQ(high.out, "Satellite at 10: azimuth 165.99, elevation 37.24, range 37983.7 km, "
+    EXPECT_EQ(high.out, "Satellite at 10: azimuth 165.99, elevation 37.24, range 37983.9 km, "
                         "skew -9.93, magnetic azimuth 164.51, declination 1.48\n");
     EXPECT_NE(high.out, low.out);
 }
@@ -80,13 +147,19 @@ TEST(LookTest, RefusesBadInputWithOneLine)
         {{"look", "91", "0", "10"},
          "ostraven-cli: SITE_LAT: Please enter a number between 0 and 90.\n"},
         {{"look", "90:30N", "0", "10"},
-         "ostraven-cli: SITE_LAT: a site for pointing lies at most 90 degrees from the equator.\n"},
+         "ostraven-cli: SITE_LAT: A site for pointing lies at most 90 degrees from the equator.\n"},
         {{"look", "45", "0", "10E", "200W"},
          "ostraven-cli: SAT_LON 2: Please enter a number between 0 and 180.\n"},
         {{"look", "45", "0", "10N"}, "ostraven-cli: SAT_LON: a longitude takes E or W, not N.\n"},
         {{"look", "45", "0", "10", "--height", "20000"},
          "ostraven-cli: --height: Please enter a number between -1000 and 10000.\n"},
         {{"look", "45", "0", "10", "--height", "tall"},
+         "ostraven-cli: --height: Please enter a number.\n"},
+        {{"look", "45", "0", "10", "--height", "-1001"},
+         "ostraven-cli: --height: Please enter a number between -1000 and 10000.\n"},
+        {{"look", "45", "0", "10", "--height", "- 5"},
+         "ostraven-cli: --height: Please enter a number.\n"},
+        {{"look", "45", "0", "10", "--height", "--5"},
          "ostraven-cli: --height: Please enter a number.\n"},
         {{"look", "45", "0"}, "ostraven-cli: SAT_LON is required (see ostraven-cli --help)\n"},
     };

@@ -1,0 +1,181 @@
+#pragma once
+// What every front end shows about pointing at the satellites and checking a
+// calibration on a third: each figure as a value and as its shown text, each
+// verdict with its sentence. Qt-free. The Pointing window lays this out, the
+// command line prints it, the web form shows it; none of them computes,
+// rounds or words a figure itself, so that no two can disagree.
+//
+// One rule for the horizon, judged on the shown figure: a satellite is below
+// the horizon when its elevation, rounded to two decimals, is below 0.00. An
+// elevation shown as 0.00 is on the horizon, not below it, and is never shown
+// as -0.00. Likewise a satellite whose elevation is shown as 90.00 stands
+// overhead, where its azimuth (and its skew) has no meaning.
+
+#include "engine/AzimuthCalibration.h"
+#include "engine/Magnetic.h"
+#include "engine/Pointing.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// One figure. When bGiven is false there is none to show: dValue is NaN,
+/// strNumber and strSigned are empty and strText says why ("none").
+struct ReportFigure {
+    bool bGiven = false;
+    /// The value that the shown text gives (rounded as shown): what JSON and
+    /// CSV carry, so that they agree with the text.
+    double dValue = 0.0;
+    /// The number as a command line prints it: "196.84", "-9.93", "16";
+    /// never "-0.00", nor "360.00" for an azimuth.
+    std::string strNumber;
+    /// strNumber with a plus sign where a sign means something and the
+    /// value is not zero: "+0.13", "+16".
+    std::string strSigned;
+    /// As the window shows it, with its unit: "196.84\u00b0", "+1.50\u00b0",
+    /// "37912.9 km", "101.00\u00b0 W".
+    std::string strText;
+};
+
+/// One satellite seen from the site.
+struct SatelliteReport {
+    double dLongitudeDeg = 0.0;   ///< signed, east positive, -0 made 0
+    PointingAngles look{};        ///< as computed, unrounded
+    ReportFigure longitude;       ///< strNumber as entered ("%.15g"), strText "101.00\u00b0 W"
+    ReportFigure trueAzimuth;     ///< none when overhead
+    ReportFigure magneticAzimuth; ///< none when overhead or without a declination
+    ReportFigure elevation;
+    ReportFigure skew;          ///< none when overhead
+    ReportFigure range;         ///< kilometres
+    bool bBelowHorizon = false; ///< the shown elevation is below 0.00
+    bool bOverhead = false;     ///< the shown elevation is 90.00
+    std::string strHorizon;     ///< "above the horizon", "on the horizon", "below the horizon"
+};
+
+/// How well the first two satellites suit a calibration, in the order that
+/// they are judged.
+enum class PairVerdict {
+    BelowHorizon, ///< one of them is below the horizon
+    Overhead,     ///< one of them stands overhead: it has no azimuth
+    TooClose,     ///< less than 10 degrees apart in azimuth
+    LowElevation, ///< one of them stands under 5 degrees
+    Usable,       ///< 10 to 20 degrees apart
+    Good,         ///< 20 degrees or more apart
+};
+
+struct PairReport {
+    PairVerdict nVerdict = PairVerdict::Good;
+    int nSatellite = 0;      ///< 1 or 2: the one the verdict names, else 0
+    ReportFigure separation; ///< in true azimuth, the short way round
+    std::string strVerdict;  ///< the window's sentence, two lines
+};
+
+struct MagneticReport {
+    MagneticStatus nStatus = MagModelMissing;
+    std::string strDate; ///< the model's date, YYYY-MM-DD
+    ReportFigure
+        declination; ///< strText "+1.50\u00b0 (east), WMM2025 for 2026-06-01", or "None: why"
+    std::string strWhyNone; ///< why there is none, in lower case; empty when MagOk
+};
+
+/// The check of a calibration on a third satellite, in the order that its
+/// conditions are judged.
+enum class CheckStatus {
+    NeedsCounts,    ///< no counts at satellites 1 and 2
+    TooClose,       ///< satellites 1 and 2 fit no line
+    NeedsSatellite, ///< no third satellite
+    BelowHorizon,   ///< the third satellite is below the horizon
+    Overhead,       ///< the third satellite stands overhead
+    NeedsCount,     ///< no count read at the third satellite
+    NoSlope,        ///< equal counts at 1 and 2: no degrees
+    Holds,          ///< within 0.5 degrees of the prediction
+    Off,            ///< further off
+};
+
+struct CheckReport {
+    CheckStatus nStatus = CheckStatus::NeedsCounts;
+    ReportFigure predictedCount;    ///< given once a line is fitted and satellite 3 given
+    ReportFigure differenceCounts;  ///< read less predicted; strText "+16 counts"
+    ReportFigure differenceDegrees; ///< strText "+0.13\u00b0"
+    std::string strDifference;      ///< the window's box: "+16 counts, +0.13\u00b0"
+    std::string strVerdict;         ///< the window's sentence, two lines
+};
+
+/// The sky plot: the visible geostationary arc in azimuth (across, from the
+/// plot's centre) and elevation, with its marks, scale and description.
+struct SkyPoint {
+    double dAcrossDeg;    ///< azimuth less the centre's, -180..180; 0 overhead
+    double dElevationDeg; ///< 0..90
+};
+struct SkyMark {
+    SkyPoint at;
+    std::string strLabel;
+    SkyPoint toward{}; ///< for a longitude, the arc a little further east
+};
+struct SkyTick {
+    double dDeg; ///< across for an azimuth tick, elevation for an elevation tick
+    std::string strLabel;
+};
+struct SkyPlotReport {
+    std::vector<SkyPoint> arc;       ///< not below the horizon, west to east
+    std::vector<SkyMark> longitudes; ///< every 10 degrees of orbital longitude
+    std::vector<SkyMark> satellites; ///< the report's satellites not below the horizon
+    double dCentreAzimuthDeg = 180.0;
+    /// The plot's extent: across from dLeftDeg to dRightDeg, elevation from 0
+    /// to dTopDeg (above 90 only to leave room for a name).
+    double dLeftDeg = 0.0;
+    double dRightDeg = 0.0;
+    double dTopDeg = 0.0;
+    std::vector<SkyTick> elevationTicks; ///< every 10 degrees, 0 to 90 at most
+    std::vector<SkyTick> azimuthTicks;   ///< every 30 degrees
+    std::string strCaption;              ///< under the azimuth ticks
+    std::string strEmpty;                ///< painted instead when the arc is empty
+    std::string strDescription;          ///< for a screen reader
+};
+
+struct PointingReportInput {
+    double dSiteLatitudeDeg = 0.0; ///< signed, north positive, -90..90
+    double dSiteLongitudeDeg = 0.0;
+    double dSiteHeightM = 0.0;
+    std::vector<double> satelliteLongitudesDeg; ///< the window's two, or look's any number
+    /// The magnetic model's date and folder.
+    int nYear = 2026;
+    int nMonth = 1;
+    int nDay = 1;
+    std::filesystem::path magneticModelFolder;
+    /// The counts at the first two satellites, when read.
+    std::optional<std::int32_t> nSat1Count;
+    std::optional<std::int32_t> nSat2Count;
+    /// The third satellite and the count read at it, when given.
+    std::optional<double> dSat3LongitudeDeg;
+    std::optional<std::int32_t> nSat3Count;
+    bool bSkyPlot = false; ///< work out the sky plot too
+};
+
+struct PointingReport {
+    std::vector<SatelliteReport> satellites; ///< one per input satellite, in order
+    std::optional<SatelliteReport> third;
+    MagneticReport magnetic;
+    std::optional<PairReport> pair;   ///< with two satellites or more: the first two
+    std::optional<CheckReport> check; ///< with two satellites or more
+    std::optional<SkyPlotReport> skyPlot;
+};
+
+PointingReport MakePointingReport(const PointingReportInput& input);
+
+/// The check alone, for the command line's check and batch, which have no
+/// height and judge no horizon: `sat3Look` null leaves the horizon unjudged.
+CheckReport MakeCheckReport(const AzimuthCalibrationInput& calibration,
+                            std::optional<double> dSat3LongitudeDeg,
+                            std::optional<std::int32_t> nSat3Count,
+                            const SatelliteReport* sat3Look = nullptr);
+
+/// The horizon rule on its own: below when the elevation, shown to two
+/// decimals, is below 0.00.
+bool IsBelowHorizonAsShown(double dElevationDeg);
+
+/// A satellite's longitude as the command line echoes it: "%.15g", never
+/// "-0".
+std::string LongitudeNumberText(double dLongitudeDeg);
