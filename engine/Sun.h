@@ -69,7 +69,10 @@ struct SunShadowTime {
 ///   Sun's azimuth equals dAzimuthDeg with its geometric elevation above
 ///   zero: then the shadow of a vertical stick points straight away from
 ///   that azimuth. Usually none or one; two where the Sun crosses the same
-///   azimuth on two successive days' passes within the one UTC day.
+///   azimuth on two successive days' passes within the one UTC day, or
+///   where its azimuth turns back (in the tropics, with the Sun passing on
+///   the far side of the zenith from the equator: an azimuth that no
+///   geostationary satellite has from there).
 /// Notes:
 ///   - Solved, not sampled: the Sun's horizontal direction crossed with the
 ///     azimuth's is a smooth function whose second derivative is bounded,

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numbers>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,6 +172,12 @@ TEST(SunShadowTimes, HardCases)
         // Noon 1.3 degrees from the zenith: the azimuth sweeps 180 degrees
         // within minutes, and is still found.
         {"NearZenith", 24.7, 0.0, 180.0, 2026, 6, 21, 1},
+        // In the tropics, with the Sun on the far side of the zenith, its
+        // morning azimuth turns back at 68.6927 degrees: just short of that
+        // it is crossed twice, four minutes apart, within one stretch of
+        // the solver's grid; just past it, never.
+        {"TurnsBackTwice", 10.0, 0.0, 68.6917, 2026, 6, 21, 2},
+        {"TurnsBackShort", 10.0, 0.0, 68.7027, 2026, 6, 21, 0},
         // The midnight Sun goes round the whole horizon: one time for any
         // azimuth, north included.
         {"MidnightSunNorth", 78.2, 15.6, 0.0, 2026, 6, 21, 1},
@@ -203,6 +211,52 @@ TEST(SunShadowTimes, HardCases)
                 << c.name;
         }
     }
+}
+
+// No root missed: every crossing that a search every ten seconds sees, with
+// the Sun clearly up, is among the solver's times, for random sites,
+// azimuths and days.
+TEST(SunShadowTimes, MissNoCrossingThatADenseSearchSees)
+{
+    std::mt19937_64 random(26);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int crossings = 0;
+    for (int k = 0; k < 40; ++k) {
+        const double lat = std::asin(2.0 * unit(random) - 1.0) * 180.0 / std::numbers::pi;
+        const double lon = 360.0 * unit(random) - 180.0;
+        const double azimuth = 360.0 * unit(random);
+        const std::int64_t day =
+            (DaysFromCivil(1972, 1, 1) + static_cast<std::int64_t>(unit(random) * 47000.0)) * 86400;
+        const std::vector<SunShadowTime> found = FindSunShadowTimes(lat, lon, 0.0, azimuth, day);
+        const auto across = [&](std::int64_t t, double& along, double& elevation) {
+            const SunPosition sun = ComputeSunPosition(lat, lon, 0.0, static_cast<double>(t));
+            const double d = (sun.dAzimuthDeg - azimuth) * std::numbers::pi / 180.0;
+            along = std::cos(d);
+            elevation = sun.dElevationDeg;
+            return std::sin(d);
+        };
+        double along0 = 0.0;
+        double elevation0 = 0.0;
+        double g0 = across(day, along0, elevation0);
+        for (std::int64_t t = day + 10; t < day + 86400; t += 10) {
+            double along1 = 0.0;
+            double elevation1 = 0.0;
+            const double g1 = across(t, along1, elevation1);
+            if ((g0 < 0.0) != (g1 < 0.0) && along1 > 0.0 && elevation0 > 0.05 &&
+                elevation1 > 0.05) {
+                ++crossings;
+                bool matched = false;
+                for (const SunShadowTime& time : found) {
+                    matched = matched || (time.nUtcSeconds >= t - 11 && time.nUtcSeconds <= t + 1);
+                }
+                EXPECT_TRUE(matched)
+                    << "lat " << lat << " lon " << lon << " azimuth " << azimuth << " at " << t;
+            }
+            g0 = g1;
+            elevation0 = elevation1;
+        }
+    }
+    EXPECT_GT(crossings, 10);
 }
 
 } // namespace
