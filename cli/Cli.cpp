@@ -7,6 +7,7 @@
 #include "cli/Report.h"
 #include "cli/Solve.h"
 #include "cli/StopSignals.h"
+#include "cli/Sun.h"
 
 #include <CLI/CLI.hpp>
 
@@ -167,6 +168,26 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         check->add_option("SAT3_COUNT", checkSat3Count, "azimuth count read at satellite 3");
     check->add_flag("--json", checkJson, "Print one JSON object instead of lines");
 
+    std::string sunLat;
+    std::string sunLon;
+    std::vector<std::string> sunSats;
+    std::string sunHeight;
+    std::string sunTime;
+    std::string sunDate;
+    bool sunJson = false;
+    CLI::App* sun = app.add_subcommand(
+        "sun", "The Sun's azimuth and elevation, or when it stands at each satellite's azimuth");
+    sun->add_option("SITE_LAT", sunLat, "site latitude")->required();
+    sun->add_option("SITE_LON", sunLon, "site longitude")->required();
+    sun->add_option("SAT_LON", sunSats, "satellite longitudes: their shadow times instead");
+    CLI::Option* sunHeightOption =
+        sun->add_option("--height", sunHeight, "site height above the ellipsoid, metres (0)");
+    CLI::Option* sunTimeOption =
+        sun->add_option("--time", sunTime, "the Sun's moment, YYYY-MM-DDTHH:MM:SSZ (now)");
+    CLI::Option* sunDateOption =
+        sun->add_option("--date", sunDate, "the shadow times' day, YYYY-MM-DD (UTC today)");
+    sun->add_flag("--json", sunJson, "Print JSON instead of lines");
+
     // CLI11 takes -.5 for an option; -0.5 and -5 it leaves alone.
     for (const std::string& arg : args) {
         if (arg == "--") {
@@ -217,6 +238,14 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
             sat3Count = checkSat3Count;
         }
         return RunCheck(texts, checkSat3Lon, sat3Count, checkJson, out, err);
+    }
+    if (sun->parsed()) {
+        const auto given = [](const CLI::Option* option, const std::string& value) {
+            return option->count() > 0 ? std::optional<std::string_view>(value) : std::nullopt;
+        };
+        return RunSun(sunLat, sunLon, sunSats, given(sunHeightOption, sunHeight),
+                      given(sunTimeOption, sunTime), given(sunDateOption, sunDate), sunJson, out,
+                      err);
     }
     std::optional<std::string_view> height;
     if (heightOption->count() > 0) {

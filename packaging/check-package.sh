@@ -46,6 +46,7 @@ usr/share/ostraven/help/message@2x.png
 usr/share/ostraven/help/pointing.png
 usr/share/ostraven/help/pointing@2x.png
 usr/share/ostraven/help/skew.svg
+usr/share/ostraven/help/sun.svg
 usr/share/ostraven/help/solution.png
 usr/share/ostraven/help/solution@2x.png
 usr/share/ostraven/help/window-menu.png

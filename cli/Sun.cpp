@@ -1,0 +1,238 @@
+#include "cli/Sun.h"
+
+#include "cli/Arguments.h"
+#include "cli/JsonText.h"
+#include "cli/ModelDate.h"
+#include "cli/Report.h"
+#include "engine/Pointing.h"
+#include "engine/Sun.h"
+#include "ui/NumberText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// Fixed decimals by to_chars: the full stop whatever the locale.
+std::string FormatFixed(double value, int decimals)
+{
+    char text[64];
+    const std::to_chars_result written =
+        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc{}) {
+        return FormatDoubleText(value);
+    }
+    return std::string(text, written.ptr);
+}
+
+double ValueOf(const std::string& text)
+{
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+std::string AzimuthText(double degrees)
+{
+    std::string text = FormatFixed(degrees, 2);
+    return text == "360.00" ? std::string("0.00") : text;
+}
+
+// An elevation that rounds to zero is on the horizon, never "-0.00".
+std::string ElevationText(double degrees)
+{
+    std::string text = FormatFixed(degrees, 2);
+    return text == "-0.00" ? std::string("0.00") : text;
+}
+
+std::string FormatUtc(std::int64_t seconds)
+{
+    const std::int64_t days = (seconds >= 0 ? seconds : seconds - 86399) / 86400;
+    const std::int64_t inDay = seconds - days * 86400;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    CivilFromDays(days, year, month, day);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, month, day,
+                  static_cast<int>(inDay / 3600), static_cast<int>(inDay / 60 % 60),
+                  static_cast<int>(inDay % 60));
+    return text;
+}
+
+bool ReadNumber(std::string_view text, int& value)
+{
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return !text.empty();
+}
+
+constexpr const char* kYearsRule = " lies outside the years the Sun is computed for, 1972 to 2100.";
+
+bool InYears(std::int64_t seconds)
+{
+    return seconds >= kSunFirstUtcSeconds && seconds <= kSunLastUtcSeconds;
+}
+
+// YYYY-MM-DDTHH:MM:SSZ, a real date and a time of day (no leap second).
+bool ReadUtcTime(std::string_view text, std::string_view name, std::int64_t& seconds,
+                 std::string& error)
+{
+    ModelDate date{};
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    std::string ignored;
+    const bool shaped =
+        text.size() == 20 && text[10] == 'T' && text[13] == ':' && text[16] == ':' &&
+        text[19] == 'Z' && ReadModelDate(text.substr(0, 10), name, date, ignored) &&
+        ReadNumber(text.substr(11, 2), hour) && ReadNumber(text.substr(14, 2), minute) &&
+        ReadNumber(text.substr(17, 2), second) && hour < 24 && minute < 60 && second < 60;
+    if (!shaped) {
+        error = std::string(name) + ": \"" + std::string(text) +
+                "\" is not a UTC time written YYYY-MM-DDTHH:MM:SSZ.";
+        return false;
+    }
+    seconds = DaysFromCivil(date.nYear, date.nMonth, date.nDay) * 86400 + hour * 3600 +
+              minute * 60 + second;
+    if (!InYears(seconds)) {
+        error = std::string(name) + ": " + std::string(text) + kYearsRule;
+        return false;
+    }
+    return true;
+}
+
+std::int64_t NowUtcSeconds()
+{
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+int RunSun(std::string_view siteLat, std::string_view siteLon,
+           const std::vector<std::string>& satLons, std::optional<std::string_view> height,
+           std::optional<std::string_view> time, std::optional<std::string_view> date, bool json,
+           std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    double dSiteLat = 0.0;
+    double dSiteLon = 0.0;
+    double dHeightM = 0.0;
+    if (!ReadAngle(siteLat, AngleKind::Latitude, "SITE_LAT", dSiteLat, error) ||
+        !ReadAngle(siteLon, AngleKind::Longitude, "SITE_LON", dSiteLon, error)) {
+        ReportError(err, error);
+        return kExitBadInput;
+    }
+    if (std::fabs(dSiteLat) > 90.0) {
+        ReportError(err, "SITE_LAT: a site for pointing lies at most 90 degrees from the equator.");
+        return kExitBadInput;
+    }
+    if (height && !ReadHeight(*height, "--height", dHeightM, error)) {
+        ReportError(err, error);
+        return kExitBadInput;
+    }
+
+    if (satLons.empty()) {
+        if (date) {
+            ReportError(err, "--date: the shadow times' date needs satellites; for the Sun at one "
+                             "moment give --time.");
+            return kExitBadInput;
+        }
+        std::int64_t t = NowUtcSeconds();
+        if (time) {
+            if (!ReadUtcTime(*time, "--time", t, error)) {
+                ReportError(err, error);
+                return kExitBadInput;
+            }
+        } else if (!InYears(t)) {
+            ReportError(err, "the clock's time, " + FormatUtc(t) + "," + kYearsRule);
+            return kExitBadInput;
+        }
+        const SunPosition sun =
+            ComputeSunPosition(dSiteLat, dSiteLon, dHeightM, static_cast<double>(t));
+        const std::string azimuth = AzimuthText(sun.dAzimuthDeg);
+        const std::string elevation = ElevationText(sun.dElevationDeg);
+        const bool below = elevation.starts_with('-');
+        if (json) {
+            nlohmann::ordered_json object;
+            object["time"] = FormatUtc(t);
+            object["azimuth"] = ValueOf(azimuth);
+            object["elevation"] = ValueOf(elevation);
+            object["below_horizon"] = below;
+            out << DumpJsonLine(object) << '\n';
+        } else {
+            out << "Sun at " << FormatUtc(t) << ": azimuth " << azimuth << ", geometric elevation "
+                << elevation << (below ? ", below the horizon" : "") << '\n';
+        }
+        return kExitOk;
+    }
+
+    if (time) {
+        ReportError(err, "--time: with satellites the command gives the shadow times of a day; "
+                         "give --date.");
+        return kExitBadInput;
+    }
+    ModelDate day = TodayUtc();
+    if (date && !ReadModelDate(*date, "--date", day, error)) {
+        ReportError(err, error);
+        return kExitBadInput;
+    }
+    const std::int64_t dayStart = DaysFromCivil(day.nYear, day.nMonth, day.nDay) * 86400;
+    if (!InYears(dayStart)) {
+        ReportError(err, (date ? "--date: " : "today, ") + FormatModelDate(day) + kYearsRule);
+        return kExitBadInput;
+    }
+
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    std::string lines;
+    for (std::size_t i = 0; i < satLons.size(); ++i) {
+        const std::string name =
+            satLons.size() == 1 ? std::string("SAT_LON") : "SAT_LON " + std::to_string(i + 1);
+        double dSatLon = 0.0;
+        if (!ReadAngle(satLons[i], AngleKind::Longitude, name, dSatLon, error)) {
+            ReportError(err, error);
+            return kExitBadInput;
+        }
+        const PointingAngles look = ComputePointingAngles(dSiteLat, dSiteLon, dHeightM, dSatLon);
+        const std::string azimuth = AzimuthText(look.dAzimuthDeg);
+        const std::vector<SunShadowTime> times =
+            FindSunShadowTimes(dSiteLat, dSiteLon, dHeightM, look.dAzimuthDeg, dayStart);
+
+        nlohmann::ordered_json object;
+        object["longitude"] = dSatLon;
+        object["azimuth"] = ValueOf(azimuth);
+        object["sun_times"] = nlohmann::ordered_json::array();
+        lines += "Satellite at " + FormatDoubleText(dSatLon) + ": azimuth " + azimuth;
+        if (times.empty()) {
+            lines += ", the Sun not at that azimuth on " + FormatModelDate(day);
+        }
+        for (std::size_t k = 0; k < times.size(); ++k) {
+            const std::string when = FormatUtc(times[k].nUtcSeconds);
+            const std::string elevation = ElevationText(times[k].sun.dElevationDeg);
+            nlohmann::ordered_json entry;
+            entry["time"] = when;
+            entry["sun_elevation"] = ValueOf(elevation);
+            object["sun_times"].push_back(std::move(entry));
+            lines += (k == 0 ? ", Sun there at " : " and at ") + when +
+                     " (Sun's geometric elevation " + elevation + ")";
+        }
+        lines += '\n';
+        array.push_back(std::move(object));
+    }
+    if (json) {
+        out << DumpJsonLine(array) << '\n';
+    } else {
+        out << lines;
+    }
+    return kExitOk;
+}
