@@ -44,9 +44,8 @@ std::optional<HelpTarget> ResolveHelpTarget(const HelpPlaces& places, unsigned t
 
 /// The desktop's opener (xdg-open, found on PATH) run with the target's URL
 /// as its one argument: an argument list, never a shell. Its exit is
-/// watched from the event loop without a timer (a pidfd, or where the
-/// kernel has none a SIGCHLD self-pipe, on a socket notifier), so the
-/// windows stay responsive while it runs and nothing wakes the program
+/// watched from the event loop without a timer (a pidfd on a socket
+/// notifier), so the windows stay responsive while it runs and nothing wakes the program
 /// meanwhile.
 class DesktopHelpOpener : public QObject {
   public:
@@ -68,7 +67,7 @@ class DesktopHelpOpener : public QObject {
 
   private:
     struct Running {
-        int pidfd; ///< -1 where the SIGCHLD pipe watches instead
+        int pidfd;
         QSocketNotifier* notifier;
         std::chrono::steady_clock::time_point started;
         std::function<void()> failed;
@@ -78,5 +77,4 @@ class DesktopHelpOpener : public QObject {
 
     std::chrono::milliseconds m_launchWindow;
     std::map<pid_t, Running> m_running;
-    QSocketNotifier* m_childSignal = nullptr; ///< the SIGCHLD pipe, when in use
 };
