@@ -48,6 +48,10 @@ usr/share/ostraven/help/pointing@2x.png
 usr/share/ostraven/help/skew.svg
 usr/share/ostraven/help/solution.png
 usr/share/ostraven/help/solution@2x.png
+usr/share/ostraven/help/topic-131172.html
+usr/share/ostraven/help/topic-131174.html
+usr/share/ostraven/help/topic-131201.html
+usr/share/ostraven/help/topic-131202.html
 usr/share/ostraven/help/window-menu.png
 usr/share/ostraven/help/window-menu@2x.png
 usr/share/ostraven/magnetic/wmm2025.wmm
@@ -150,8 +154,8 @@ metainfo)
   ;;
 help)
   # The installed program's F1, with a stand-in for the desktop's opener
-  # that records what it is handed: the installed manual at the form's
-  # topic, a file that exists in the install.
+  # that records what it is handed: the installed form's topic page, which
+  # opens the manual there, a file that exists in the install.
   need xvfb-run xdotool
   install_tree
   mkdir -p "$tmp/bin"
@@ -170,8 +174,8 @@ help)
     wait $app' sh "$root/usr/bin/ostraven" "$tmp/opened" >/dev/null 2>&1 || fail "the installed program did not run"
   [ -s "$tmp/opened" ] || fail "F1 started no opener"
   url=$(head -n1 "$tmp/opened")
-  manual=$root/usr/share/ostraven/help/index.html
-  [ "$url" = "file://$manual#topic-131174" ] || fail "F1 opened $url, not file://$manual#topic-131174"
+  manual=$root/usr/share/ostraven/help/topic-131174.html
+  [ "$url" = "file://$manual" ] || fail "F1 opened $url, not file://$manual"
   [ -f "$manual" ] || fail "$manual is not installed"
   echo "F1 opened $url"
   ;;

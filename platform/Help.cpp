@@ -52,8 +52,15 @@ std::optional<HelpTarget> ResolveHelpTarget(const HelpPlaces& places, unsigned t
 {
     if (IsRegularFile(places.besideExecutable))
         return HelpTarget{places.besideExecutable, {}};
-    if (IsRegularFile(places.manual))
-        return HelpTarget{places.manual, HelpTopicFragment(topic)};
+    if (IsRegularFile(places.manual)) {
+        // The topic's own page beside the manual keeps the topic in the
+        // file's name, for openers that drop the fragment.
+        const std::string fragment = HelpTopicFragment(topic);
+        const auto page = places.manual.parent_path() / (fragment + ".html");
+        if (IsRegularFile(page))
+            return HelpTarget{page, {}};
+        return HelpTarget{places.manual, fragment};
+    }
     return std::nullopt;
 }
 

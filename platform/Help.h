@@ -38,8 +38,10 @@ struct HelpPlaces {
 };
 
 /// The first place that holds a regular file. The manual is opened at the
-/// topic's anchor; the file beside the executable, which has none, at its
-/// start. Nothing when neither exists.
+/// topic: by the topic's own page beside it (topic-N.html, which opens the
+/// manual there) where that exists, else at the topic's anchor. The file
+/// beside the executable, which has none, opens at its start. Nothing when
+/// neither exists.
 std::optional<HelpTarget> ResolveHelpTarget(const HelpPlaces& places, unsigned topic);
 
 /// The desktop's opener (xdg-open, found on PATH) run with the target's URL
