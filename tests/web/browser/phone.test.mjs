@@ -78,7 +78,7 @@ test('the manual on a phone: no table or text wider than the screen', async () =
       .filter((e) => e.getBoundingClientRect().right > width + 0.5 && !e.closest('pre, table'))
       .map((e) => `${e.tagName} ${e.textContent.trim().slice(0, 30)}`)
       .concat([...document.querySelectorAll('table')]
-        .filter((t) => t.scrollWidth > t.clientWidth)
+        .filter((t) => t.getBoundingClientRect().right > width + 0.5 || t.scrollWidth > t.clientWidth)
         .map((t) => `table ${t.textContent.trim().slice(0, 30)}`));
   });
   assert.deepEqual(wide, []);
