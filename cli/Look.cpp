@@ -6,6 +6,7 @@
 #include "cli/Report.h"
 #include "engine/Magnetic.h"
 #include "engine/Pointing.h"
+#include "ui/Messages.h"
 #include "ui/NumberText.h"
 
 #include <nlohmann/json.hpp>
@@ -90,7 +91,8 @@ int RunLook(std::string_view siteLat, std::string_view siteLon,
                                    "2025.0 to 2030.0."
                              : std::string("no magnetic azimuth: the magnetic model is not "
                                            "installed in ") +
-                                   CliMagneticModelFolder().string() + ".");
+                                   CliMagneticModelFolder().string() + "; install the package " +
+                                   kMagneticModelPackage + ".");
     }
 
     std::vector<LookRow> rows;

@@ -25,6 +25,13 @@ inline constexpr const char* kMsgSatellitesTooClose =
 /// the Earth.
 inline constexpr const char* kMsgPointingPastPole =
     "A site for pointing lies at most 90 degrees from the equator.";
+/// The Debian package that brings the magnetic model's files, which both
+/// programs depend on.
+inline constexpr const char* kMagneticModelPackage = "ostraven-data";
+/// The Pointing window's declination where the magnetic model's files are
+/// missing: what to install.
+inline constexpr const char* kMsgMagneticModelMissing =
+    "None: the magnetic model is not installed; install the package ostraven-data";
 /// The Solution window's note on results that passed the 32-bit range.
 inline constexpr const char* kMsgNegativeValues = "Negative values signify calculation errors.";
 

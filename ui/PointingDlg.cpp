@@ -6,6 +6,7 @@
 #include "platform/WinApp.h"
 #include "ui/EntryRanges.h"
 #include "ui/FieldTransferRules.h"
+#include "ui/Messages.h"
 #include "ui/NumberText.h"
 #include "ui/ResourceIds.h"
 #include "ui/SignedAngle.h"
@@ -407,7 +408,7 @@ void CPointingDlg::ShowValues()
              "None: " + date + " lies outside WMM2025's years, 2025.0 to 2030.0");
         break;
     case MagModelMissing:
-        show(IDC_PT_DECLINATION, "None: the magnetic model is not installed");
+        show(IDC_PT_DECLINATION, kMsgMagneticModelMissing);
         break;
     }
 
