@@ -92,6 +92,9 @@ deb=$deb_dir/ostraven_${version}_$arch.deb
 cli_deb=$deb_dir/ostraven-cli_${version}_$arch.deb
 data_deb=$deb_dir/ostraven-data_${version}_all.deb
 need_deb() {
+  # Without the tools that make it there is no package to check: skipped as
+  # packaging.debbuild is, outside CI.
+  need dpkg-buildpackage dh
   [ -f "$deb" ] || fail "$deb is missing: packaging.debbuild makes it"
   [ -f "$cli_deb" ] || fail "$cli_deb is missing: packaging.debbuild makes it"
   [ -f "$data_deb" ] || fail "$data_deb is missing: packaging.debbuild makes it"

@@ -36,8 +36,13 @@ web_test_modules() {
   mkdir -p "$(dirname "$skipped")"
   rm -f "$skipped"
   [ -d "$here/web/node_modules/playwright-core" ] && return 0
-  local reason log
-  if ! command -v npm >/dev/null 2>&1; then
+  local reason log node_major
+  # web/package-lock.json's playwright-core wants node 20 or later; Debian
+  # 12's own is 18, and its npm comes apart from it.
+  node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+  if [ "$node_major" -lt 20 ]; then
+    reason="it needs node 20 or later, and this node is $(node --version 2>/dev/null || echo missing)"
+  elif ! command -v npm >/dev/null 2>&1; then
     reason="npm is not installed"
   else
     log=$(mktemp)
