@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the given needs take, from deps/debian-packages.txt:
-#   scripts/install-deps.sh [run] [test] [fuzz] [package]     (run by default)
-# run is always included. The Debian packages of those needs that are
+#   scripts/install-deps.sh [run] [test] [fuzz] [package]
+# run is always included; with no need given, all four, as before the list
+# was split. The Debian packages of those needs that are
 # missing are installed; with test, the de_DE.UTF-8 locale the locale test
 # needs is generated, and the web form's test driver (playwright-core,
 # pinned in web/package-lock.json) comes from npm, never a browser of its
@@ -18,6 +19,7 @@ list=$here/deps/debian-packages.txt
 skipped=$here/build/browser-tests-skipped
 
 needs=(run)
+[ $# -gt 0 ] || set -- test fuzz package
 for need in "$@"; do
   grep -qx "\[$need\]" "$list" || { echo "install-deps: no need '$need' in $list" >&2; exit 2; }
   [[ " ${needs[*]} " == *" $need "* ]] || needs+=("$need")
