@@ -62,7 +62,7 @@ int RunLook(std::string_view siteLat, std::string_view siteLon,
     if (magnetic.nStatus != MagOk) {
         std::string why = magnetic.strWhyNone;
         if (magnetic.nStatus == MagModelMissing)
-            why += " in " + CliMagneticModelFolder().string();
+            why += " in " + CliMagneticModelFolder().string() + "; " + kMsgMagneticModelInstall;
         ReportError(err, FillMessage(kMsgNoMagneticAzimuth, why));
     }
 

@@ -1,18 +1,25 @@
 #!/usr/bin/env python3
-"""Runs every shell example of the README and of the manual pages, verbatim,
-and compares what each prints with what the text shows under it.
+"""Runs every shell example of the README, of the manual pages and of the
+HTML manual, verbatim, and compares what each prints with what the text
+shows under it.
 
     check-examples.py BIN_DIR SOURCE_DIR FILE...
 
 An example is a line that starts with "$ " inside a ```sh block of a
-Markdown file, or inside an .EX/.EE block of a manual page; the lines after
+Markdown file, inside an .EX/.EE block of a manual page, or inside a <pre>
+block of an HTML page (as the browser shows it: tags dropped, entities
+read); the lines after
 it, up to the next "$ " line or the end of the block, are its output
 (standard output and standard error together). Each runs with /bin/sh in a
 scratch directory that holds docs/examples/ and, for the manual pages' sake,
 its files at the top as well, with BIN_DIR first on the PATH, as the README
 says to set it up. Blocks without a "$ " line are not examples.
+
+The README's examples run where the sources are, so they must leave no file
+behind: one that does fails, as the scratch directory shows.
 """
 
+import html
 import os
 import re
 import shutil
@@ -28,9 +35,20 @@ def roff_text(line):
     return line
 
 
+def html_blocks(text):
+    for pre in re.finditer(r"<pre\b[^>]*>(.*?)</pre>", text, re.S):
+        first = text.count("\n", 0, pre.start(1)) + 1
+        shown = html.unescape(re.sub(r"<[^>]*>", "", pre.group(1)))
+        yield [(first + i, line) for i, line in enumerate(shown.split("\n"))]
+
+
 def blocks(path):
     with open(path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
+        text = f.read()
+    if path.endswith(".html"):
+        yield from html_blocks(text)
+        return
+    lines = text.split("\n")
     manual = not path.endswith(".md")
     block = None
     for number, line in enumerate(lines, 1):
@@ -66,6 +84,11 @@ def examples(path):
             yield current
 
 
+def tree(top):
+    return {os.path.relpath(os.path.join(d, f), top)
+            for d, _, files in os.walk(top) for f in files}
+
+
 def main():
     bin_dir, source_dir, files = sys.argv[1], sys.argv[2], sys.argv[3:]
     failures = 0
@@ -78,6 +101,7 @@ def main():
                 shutil.copy(os.path.join(scratch, "docs", "examples", name), scratch)
             env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ.get("PATH", ""),
                        LC_ALL="C.UTF-8")
+            before = tree(scratch)
             for number, command, expected in examples(path):
                 count += 1
                 run = subprocess.run(["/bin/sh", "-c", command], cwd=scratch, env=env,
@@ -91,6 +115,11 @@ def main():
                     print(f"FAIL: {os.path.relpath(path, source_dir)}:{number}: $ {command}")
                     print("  shown:\n    " + "\n    ".join(expected))
                     print("  printed:\n    " + "\n    ".join(got))
+            left = sorted(tree(scratch) - before)
+            if left:
+                failures += 1
+                print(f"FAIL: {os.path.relpath(path, source_dir)}: the examples leave "
+                      + ", ".join(left) + " behind")
     if count == 0:
         print("FAIL: no examples found")
         return 1

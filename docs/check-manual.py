@@ -9,6 +9,9 @@
   another host (links to elsewhere in the text are fine).
 - Every picture has alternative text and is laid out beside the page.
 - Every link within the page leads to an element that exists.
+- Every topic has its page beside the manual, topic-N.html, that opens the
+  manual at the topic (for openers that drop the #fragment).
+- The Contents give each part the number of its heading.
 """
 import html.parser
 import os
@@ -60,6 +63,63 @@ class Page(html.parser.HTMLParser):
             self.images.append((line, attrs.get("src") or ""))
 
 
+class Contents(html.parser.HTMLParser):
+    """The numbers a browser shows beside the Contents' entries, as "3.1",
+    and the numbers the headings they lead to carry."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.lists = []  # per open list: [ordered, count]
+        self.in_nav = False
+        self.shown = {}  # id: number shown in the Contents
+        self.heading = None
+        self.headings = {}  # id: heading text
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "nav":
+            self.in_nav = True
+        elif self.in_nav and tag in ("ol", "ul"):
+            start = int(attrs.get("start", "1"))
+            self.lists.append([tag == "ol", start - 1])
+        elif self.in_nav and tag == "li" and self.lists:
+            self.lists[-1][1] += 1
+        elif self.in_nav and tag == "a" and attrs.get("href", "").startswith("#"):
+            if all(ordered for ordered, _ in self.lists):
+                self.shown[attrs["href"][1:]] = ".".join(str(n) for _, n in self.lists)
+        elif tag in ("h2", "h3") and "id" in attrs:
+            self.heading = [attrs["id"], ""]
+
+    def handle_endtag(self, tag):
+        if tag == "nav":
+            self.in_nav = False
+        elif self.in_nav and tag in ("ol", "ul"):
+            self.lists.pop()
+        elif tag in ("h2", "h3") and self.heading:
+            self.headings[self.heading[0]] = self.heading[1]
+            self.heading = None
+
+    def handle_data(self, data):
+        if self.heading:
+            self.heading[1] += data
+
+
+def contents_faults(text):
+    contents = Contents()
+    contents.feed(text)
+    contents.close()
+    faults = []
+    for target, shown in contents.shown.items():
+        heading = contents.headings.get(target, "")
+        number = re.match(r"(\d+(?:\.\d+)*)\.?\s", heading)
+        if number and number.group(1) != shown:
+            faults.append(f"the Contents number #{target} {shown or 'not at all'}, "
+                          f"its heading {number.group(1)}")
+        elif not number and shown and target in contents.headings:
+            faults.append(f"the Contents number #{target} {shown}, its heading not at all")
+    return faults
+
+
 def template_numbers(header):
     with open(header, encoding="utf-8") as f:
         return {m.group(1): int(m.group(2), 0)
@@ -96,6 +156,17 @@ def main():
         topic = f"topic-{HELP_TOPIC_BASE + number}"
         if topic not in seen:
             faults.append(f"no element with id {topic}, the help topic of {name} ({number})")
+
+        topic_page = os.path.join(help_dir, f"{topic}.html")
+        refresh = f'<meta http-equiv="refresh" content="0; url=index.html#{topic}">'
+        if not os.path.isfile(topic_page):
+            faults.append(f"no page {topic_page} for the help topic of {name}")
+        else:
+            with open(topic_page, encoding="utf-8") as f:
+                if refresh not in f.read():
+                    faults.append(f"{topic_page} does not open index.html#{topic}")
+
+    faults += contents_faults(text)
 
     for line, src in page.images:
         path = os.path.join(help_dir, src)

@@ -49,20 +49,25 @@ usr/share/ostraven/help/skew.svg
 usr/share/ostraven/help/sun.svg
 usr/share/ostraven/help/solution.png
 usr/share/ostraven/help/solution@2x.png
+usr/share/ostraven/help/topic-131172.html
+usr/share/ostraven/help/topic-131174.html
+usr/share/ostraven/help/topic-131201.html
+usr/share/ostraven/help/topic-131202.html
 usr/share/ostraven/help/window-menu.png
 usr/share/ostraven/help/window-menu@2x.png
 usr/share/ostraven/magnetic/wmm2025.wmm
 usr/share/ostraven/magnetic/wmm2025.wmm.cof"
 
-# The two binary packages share it out: ostraven-cli has the command line,
-# its manual page, an example file and the magnetic model that both
-# programs read (ostraven Recommends it), ostraven all the rest. The Debian
-# tools add each one's copyright, changelog and lintian overrides.
+# The three binary packages share it out: ostraven-cli has the command
+# line, its manual page and an example file; ostraven-data, which both
+# programs depend on, the magnetic model that both read; ostraven all the
+# rest. The Debian tools add each one's copyright, changelog and lintian
+# overrides.
 cli_files="usr/bin/ostraven-cli
-usr/share/man/man1/ostraven-cli.1.gz
-usr/share/ostraven/magnetic/wmm2025.wmm
+usr/share/man/man1/ostraven-cli.1.gz"
+data_files="usr/share/ostraven/magnetic/wmm2025.wmm
 usr/share/ostraven/magnetic/wmm2025.wmm.cof"
-expected_deb=$(grep -vxF "$cli_files" <<<"$expected" | LC_ALL=C sort - <(cat <<END
+expected_deb=$(grep -vxF -e "$cli_files" -e "$data_files" <<<"$expected" | LC_ALL=C sort - <(cat <<END
 usr/share/doc/ostraven/changelog.gz
 usr/share/doc/ostraven/copyright
 usr/share/lintian/overrides/ostraven
@@ -76,13 +81,24 @@ usr/share/doc/ostraven-cli/examples/fleet.csv
 usr/share/lintian/overrides/ostraven-cli
 END
 )
+expected_data_deb=$(LC_ALL=C sort <<END
+$data_files
+usr/share/doc/ostraven-data/changelog.gz
+usr/share/doc/ostraven-data/copyright
+END
+)
 deb_dir=$build/packaging/deb
 arch=$(dpkg --print-architecture 2>/dev/null || echo unknown)
 deb=$deb_dir/ostraven_${version}_$arch.deb
 cli_deb=$deb_dir/ostraven-cli_${version}_$arch.deb
+data_deb=$deb_dir/ostraven-data_${version}_all.deb
 need_deb() {
+  # Without the tools that make it there is no package to check: skipped as
+  # packaging.debbuild is, outside CI.
+  need dpkg-buildpackage dh
   [ -f "$deb" ] || fail "$deb is missing: packaging.debbuild makes it"
   [ -f "$cli_deb" ] || fail "$cli_deb is missing: packaging.debbuild makes it"
+  [ -f "$data_deb" ] || fail "$data_deb is missing: packaging.debbuild makes it"
 }
 # A package's files, without its folders.
 deb_files() {
@@ -151,8 +167,8 @@ metainfo)
   ;;
 help)
   # The installed program's F1, with a stand-in for the desktop's opener
-  # that records what it is handed: the installed manual at the form's
-  # topic, a file that exists in the install.
+  # that records what it is handed: the installed form's topic page, which
+  # opens the manual there, a file that exists in the install.
   need xvfb-run xdotool
   install_tree
   mkdir -p "$tmp/bin"
@@ -171,8 +187,8 @@ help)
     wait $app' sh "$root/usr/bin/ostraven" "$tmp/opened" >/dev/null 2>&1 || fail "the installed program did not run"
   [ -s "$tmp/opened" ] || fail "F1 started no opener"
   url=$(head -n1 "$tmp/opened")
-  manual=$root/usr/share/ostraven/help/index.html
-  [ "$url" = "file://$manual#topic-131174" ] || fail "F1 opened $url, not file://$manual#topic-131174"
+  manual=$root/usr/share/ostraven/help/topic-131174.html
+  [ "$url" = "file://$manual" ] || fail "F1 opened $url, not file://$manual"
   [ -f "$manual" ] || fail "$manual is not installed"
   echo "F1 opened $url"
   ;;
@@ -215,8 +231,20 @@ $(diff <(echo "$expected_cli_deb") <(echo "$cli_files_got") || true)"
   need apt-cache
   cli_depends=$(dpkg-deb -f "$cli_deb" Depends)
   [ -n "$cli_depends" ] || fail "ostraven-cli has no Depends"
-  # Each alternative's first package, versions dropped.
-  cli_direct=$(tr ',' '\n' <<<"$cli_depends" | sed -e 's/|.*//' -e 's/(.*//' -e 's/[[:space:]]//g' | sed '/^$/d')
+  # The magnetic model: both programs depend on its package, of the same
+  # version, and it holds nothing but the model.
+  for package in "$deb" "$cli_deb"; do
+    dpkg-deb -f "$package" Depends | grep -q "\bostraven-data (= $version)" \
+      || fail "$(basename "$package") does not depend on ostraven-data (= $version)"
+  done
+  [ "$(dpkg-deb -f "$data_deb" Architecture)" = all ] || fail "ostraven-data is not Architecture: all"
+  data_files_got=$(deb_files "$data_deb")
+  [ "$data_files_got" = "$expected_data_deb" ] || fail "packaged files of ostraven-data differ:
+$(diff <(echo "$expected_data_deb") <(echo "$data_files_got") || true)"
+  # Each alternative's first package, versions dropped; ostraven-data is
+  # ours, not the archive's, and holds no program.
+  cli_direct=$(tr ',' '\n' <<<"$cli_depends" | sed -e 's/|.*//' -e 's/(.*//' -e 's/[[:space:]]//g' \
+    | sed -e '/^$/d' -e '/^ostraven-data$/d')
   closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts \
       --no-breaks --no-replaces --no-enhances $cli_direct \
     | grep -v '^ ' | sed 's/:.*//' | LC_ALL=C sort -u) \
@@ -282,7 +310,7 @@ lintian)
   need_deb
   rc=0
   out=$(lintian -EvIL +pedantic --show-overrides --color never --tag-display-limit 0 \
-        --fail-on error,warning,info,pedantic,experimental "$deb" "$cli_deb") || rc=$?
+        --fail-on error,warning,info,pedantic,experimental "$deb" "$cli_deb" "$data_deb") || rc=$?
   echo "$out"
   [ $rc -eq 0 ] || [ $rc -eq 2 ] || fail "lintian itself failed ($rc)"
   tags=$(grep -E '^[EWIPX]: ' <<<"$out" || true)
@@ -297,7 +325,7 @@ $tags"
     *) fail "the override of $tag quiets a tag of level '$level'" ;;
     esac
   done
-  echo "lintian: $(basename "$deb") and $(basename "$cli_deb") are clean"
+  echo "lintian: $(basename "$deb"), $(basename "$cli_deb") and $(basename "$data_deb") are clean"
   ;;
 debtests)
   # The autopkgtests of debian/tests/control, run against the package's files
@@ -306,6 +334,7 @@ debtests)
   need_deb
   dpkg-deb -x "$deb" "$tmp/pkg"
   dpkg-deb -x "$cli_deb" "$tmp/pkg"
+  dpkg-deb -x "$data_deb" "$tmp/pkg"
   # One "name restrictions..." line per test.
   tests=$(awk -v RS= '{
       names = ""; restrictions = ""

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -53,50 +52,19 @@ std::optional<HelpTarget> ResolveHelpTarget(const HelpPlaces& places, unsigned t
 {
     if (IsRegularFile(places.besideExecutable))
         return HelpTarget{places.besideExecutable, {}};
-    if (IsRegularFile(places.manual))
-        return HelpTarget{places.manual, HelpTopicFragment(topic)};
+    if (IsRegularFile(places.manual)) {
+        // The topic's own page beside the manual keeps the topic in the
+        // file's name, for openers that drop the fragment.
+        const std::string fragment = HelpTopicFragment(topic);
+        const auto page = places.manual.parent_path() / (fragment + ".html");
+        if (IsRegularFile(page))
+            return HelpTarget{page, {}};
+        return HelpTarget{places.manual, fragment};
+    }
     return std::nullopt;
 }
 
 namespace {
-
-// The SIGCHLD self-pipe, for kernels without pidfds: the handler writes a
-// byte, the event loop reads it and reaps. Installed once, on first need,
-// in front of whatever handler was there, which still runs.
-int g_childPipe[2] = {-1, -1};
-struct sigaction g_previousChildAction {};
-
-void OnChildSignal(int signo, siginfo_t* info, void* context)
-{
-    const int saved = errno;
-    if (g_childPipe[1] >= 0) {
-        const char byte = 0;
-        [[maybe_unused]] const ssize_t written = write(g_childPipe[1], &byte, 1);
-    }
-    if (g_previousChildAction.sa_flags & SA_SIGINFO) {
-        if (g_previousChildAction.sa_sigaction)
-            g_previousChildAction.sa_sigaction(signo, info, context);
-    } else if (g_previousChildAction.sa_handler != SIG_DFL &&
-               g_previousChildAction.sa_handler != SIG_IGN) {
-        g_previousChildAction.sa_handler(signo);
-    }
-    errno = saved;
-}
-
-/// The read end of the SIGCHLD pipe, or -1 when it cannot be made.
-int ChildSignalPipe()
-{
-    static const bool installed = [] {
-        if (pipe2(g_childPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-            return false;
-        struct sigaction action {};
-        action.sa_sigaction = &OnChildSignal;
-        action.sa_flags = SA_SIGINFO | SA_RESTART | SA_NOCLDSTOP;
-        sigemptyset(&action.sa_mask);
-        return sigaction(SIGCHLD, &action, &g_previousChildAction) == 0;
-    }();
-    return installed ? g_childPipe[0] : -1;
-}
 
 int OpenPidfd(pid_t pid)
 {
@@ -122,8 +90,7 @@ DesktopHelpOpener::~DesktopHelpOpener()
     // watch on them ends.
     for (auto& [pid, running] : m_running) {
         delete running.notifier;
-        if (running.pidfd >= 0)
-            close(running.pidfd);
+        close(running.pidfd);
     }
 }
 
@@ -136,31 +103,23 @@ bool DesktopHelpOpener::Start(const HelpTarget& target, std::function<void()> fa
     // posix_spawnp searches PATH itself; a missing opener is ENOENT here.
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
         return false;
-    Running running{-1, nullptr, std::chrono::steady_clock::now(), std::move(failed)};
     // A pidfd turns readable when its process ends, a zombie's at once.
-    running.pidfd = OpenPidfd(pid);
-    if (running.pidfd >= 0) {
-        running.notifier = new QSocketNotifier(running.pidfd, QSocketNotifier::Read, this);
-        QObject::connect(running.notifier, &QSocketNotifier::activated, this, [this] { Reap(); });
-    } else if (m_childSignal == nullptr) {
-        const int pipe = ChildSignalPipe();
-        if (pipe >= 0) {
-            m_childSignal = new QSocketNotifier(pipe, QSocketNotifier::Read, this);
-            QObject::connect(m_childSignal, &QSocketNotifier::activated, this, [this, pipe] {
-                char bytes[64];
-                while (read(pipe, bytes, sizeof bytes) > 0) {
-                }
-                Reap();
-            });
+    // Every kernel we support has pidfd_open (Linux 5.3 and later).
+    const int pidfd = OpenPidfd(pid);
+    if (pidfd < 0) {
+        // Out of descriptors: unwatched, its exit could not be told and it
+        // would stay a zombie. It is stopped before it has done anything
+        // much, and help counts as not launched.
+        kill(pid, SIGKILL);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        return false;
     }
-    const bool byPidfd = running.pidfd >= 0;
+    Running running{pidfd, nullptr, std::chrono::steady_clock::now(), std::move(failed)};
+    running.notifier = new QSocketNotifier(pidfd, QSocketNotifier::Read, this);
+    QObject::connect(running.notifier, &QSocketNotifier::activated, this, [this] { Reap(); });
     m_running.emplace(pid, std::move(running));
-    if (!byPidfd && g_childPipe[1] >= 0) {
-        // The opener may have ended before the watch began: look once.
-        const char byte = 0;
-        [[maybe_unused]] const ssize_t written = write(g_childPipe[1], &byte, 1);
-    }
     return true;
 }
 
@@ -182,8 +141,7 @@ void DesktopHelpOpener::Reap()
             running.notifier->setEnabled(false);
             running.notifier->deleteLater();
         }
-        if (running.pidfd >= 0)
-            close(running.pidfd);
+        close(running.pidfd);
         // Gone without a status we can read counts as a failure.
         const bool ok = done == it->first && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (!ok && now - running.started <= m_launchWindow && running.failed)

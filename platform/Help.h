@@ -38,15 +38,16 @@ struct HelpPlaces {
 };
 
 /// The first place that holds a regular file. The manual is opened at the
-/// topic's anchor; the file beside the executable, which has none, at its
-/// start. Nothing when neither exists.
+/// topic: by the topic's own page beside it (topic-N.html, which opens the
+/// manual there) where that exists, else at the topic's anchor. The file
+/// beside the executable, which has none, opens at its start. Nothing when
+/// neither exists.
 std::optional<HelpTarget> ResolveHelpTarget(const HelpPlaces& places, unsigned topic);
 
 /// The desktop's opener (xdg-open, found on PATH) run with the target's URL
 /// as its one argument: an argument list, never a shell. Its exit is
-/// watched from the event loop without a timer (a pidfd, or where the
-/// kernel has none a SIGCHLD self-pipe, on a socket notifier), so the
-/// windows stay responsive while it runs and nothing wakes the program
+/// watched from the event loop without a timer (a pidfd on a socket
+/// notifier), so the windows stay responsive while it runs and nothing wakes the program
 /// meanwhile.
 class DesktopHelpOpener : public QObject {
   public:
@@ -68,7 +69,7 @@ class DesktopHelpOpener : public QObject {
 
   private:
     struct Running {
-        int pidfd; ///< -1 where the SIGCHLD pipe watches instead
+        int pidfd;
         QSocketNotifier* notifier;
         std::chrono::steady_clock::time_point started;
         std::function<void()> failed;
@@ -78,5 +79,4 @@ class DesktopHelpOpener : public QObject {
 
     std::chrono::milliseconds m_launchWindow;
     std::map<pid_t, Running> m_running;
-    QSocketNotifier* m_childSignal = nullptr; ///< the SIGCHLD pipe, when in use
 };

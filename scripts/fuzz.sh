@@ -13,7 +13,7 @@ build=build/fuzz
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DBUILD_TESTING=ON -DOSTRAVEN_FUZZ=ON -DOSTRAVEN_BUILD_BENCH=OFF \
   -DOSTRAVEN_WERROR="${OSTRAVEN_WERROR:-OFF}" >/dev/null
-cmake --build "$build" -j 2 --target numbertext_fuzz cli_input_fuzz
+cmake --build "$build" -j "$(nproc)" --target numbertext_fuzz cli_input_fuzz
 ctest --test-dir "$build" --output-on-failure -R '_fuzz_corpus$'
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

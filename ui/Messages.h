@@ -93,6 +93,9 @@ inline constexpr const char* kMsgSkySatelliteElevation = " elevation %1.";
 inline constexpr const char* kMsgSkySatelliteOverhead = " Satellite %1 stands overhead.";
 inline constexpr const char* kMsgSkySatelliteBelow = " Satellite %1 is below the horizon.";
 
+/// What to do where the magnetic model's files are missing: the Debian
+/// package that brings them, which both programs depend on.
+inline constexpr const char* kMsgMagneticModelInstall = "install the package ostraven-data";
 /// The Solution window's note on results that passed the 32-bit range.
 inline constexpr const char* kMsgNegativeValues = "Negative values signify calculation errors.";
 

@@ -4,6 +4,7 @@
 #include "platform/WinApp.h"
 #include "ui/EntryRanges.h"
 #include "ui/FieldTransferRules.h"
+#include "ui/Messages.h"
 #include "ui/NumberText.h"
 #include "ui/PointingReport.h"
 #include "ui/ResourceIds.h"

@@ -182,6 +182,8 @@ MagneticReport JudgeMagnetic(const PointingReportInput& in, const MagneticDeclin
                        : std::string(kMsgMagneticModelMissing);
     m.declination = None();
     m.declination.strText = FillMessage(kMsgDeclinationNone, m.strWhyNone);
+    if (magnetic.nStatus == MagModelMissing)
+        m.declination.strText += std::string("; ") + kMsgMagneticModelInstall;
     return m;
 }
 

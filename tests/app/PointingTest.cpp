@@ -474,6 +474,22 @@ TEST(Pointing, AnOverheadSatelliteHasNoAzimuth)
     });
 }
 
+TEST(Pointing, WithoutTheMagneticModelTheWindowNamesThePackageToInstall)
+{
+    CPointingDlg::SetMagneticModelFolder("/nonexistent/ostraven/magnetic");
+    CPointingDlg w;
+    w.m_dSiteLatitude = 40.0;
+    w.m_dSiteLongitude = -90.0;
+    w.m_dSat1Longitude = -101.0;
+    w.m_dSat2Longitude = -72.0;
+    RunModal(w, [&] {
+        EXPECT_EQ(Shown(w, IDC_PT_DECLINATION),
+                  "None: the magnetic model is not installed; install the package ostraven-data");
+        EXPECT_EQ(Shown(w, PointingValueId(0, kPtMagneticAzimuth)), "none");
+    });
+    CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+}
+
 /// The plot's pixels painted in the longitude labels' red, and those where
 /// that red meets the blue of the arc or a satellite's name.
 struct PlotPixels {

@@ -120,6 +120,18 @@ TEST(LookMagneticTest, OutsideTheModelsYearsTheValuesAreNoneAndOneLineSaysWhy)
         << json.out;
 }
 
+TEST(LookMagneticTest, WithoutTheModelOneLineNamesThePackageToInstall)
+{
+    SetCliMagneticModelFolder("/nonexistent/ostraven/magnetic");
+    const CliRun run = RunCliOn({"look", "40N", "90W", "101W", "--date", "2026-01-01"});
+    SetCliMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err, "ostraven-cli: no magnetic azimuth: the magnetic model is not installed in "
+                       "/nonexistent/ostraven/magnetic; install the package ostraven-data.\n");
+    EXPECT_NE(run.out.find("magnetic azimuth none, declination none\n"), std::string::npos)
+        << run.out;
+}
+
 TEST(LookMagneticTest, ABadDateIsRefused)
 {
     for (const char* date : {"2026-02-30", "2026-6-1", "yesterday", "2026-13-01"}) {

@@ -85,23 +85,37 @@ std::string DecodedPath(const std::string& url)
     return bytes;
 }
 
-TEST(HelpPlaces, TheFileBesideTheExecutableComesFirstThenTheManual)
+TEST(HelpPlaces, TheFileBesideTheExecutableComesFirstThenTheManualByItsTopicsPage)
 {
-    enum Found { kNothing, kBeside, kManual };
+    enum Found { kNothing, kBeside, kManual, kTopicPage };
     struct Case {
         const char* name;
         bool manual;
         bool beside;
+        bool topicPage; ///< the topic's page beside the manual
         Found found;
     };
-    for (const Case c :
-         {Case{"manual only", true, false, kManual}, Case{"both", true, true, kBeside},
-          Case{"beside only", false, true, kBeside}, Case{"neither", false, false, kNothing}}) {
+    for (const Case c : {
+             Case{"manual only", true, false, false, kManual},
+             Case{"manual and its topic's page", true, false, true, kTopicPage},
+             Case{"both", true, true, true, kBeside},
+             Case{"beside only", false, true, false, kBeside},
+             // The page alone is no manual to open.
+             Case{"topic's page without the manual", false, false, true, kNothing},
+             Case{"neither", false, false, false, kNothing},
+         }) {
         SCOPED_TRACE(c.name);
         const ScopedHelpInstall install("calib", c.manual, c.beside);
+        const auto page = install.manual.parent_path() / "topic-131972.html";
+        if (c.topicPage) {
+            std::filesystem::create_directories(page.parent_path());
+            std::ofstream(page) << "<!DOCTYPE html><title>topic</title>\n";
+        }
+        // Another topic's page is never taken.
+        std::ofstream(install.manual.parent_path() / "topic-131073.html") << "";
         const auto target = ResolveHelpTarget(AfxGetApp()->GetHelpPlaces(), kTopic);
-        const std::filesystem::path expected[] = {{}, install.beside, install.manual};
-        const std::string fragment[] = {"", "", "topic-131972"};
+        const std::filesystem::path expected[] = {{}, install.beside, install.manual, page};
+        const std::string fragment[] = {"", "", "topic-131972", ""};
         EXPECT_EQ(target.has_value(), c.found != kNothing);
         EXPECT_EQ(target.value_or(HelpTarget{}).file, expected[c.found]);
         EXPECT_EQ(target.value_or(HelpTarget{}).fragment, fragment[c.found]);

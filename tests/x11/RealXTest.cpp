@@ -425,7 +425,7 @@ void TypeFirstWorkedCase(Script& s)
     x.Type("34000");
 }
 
-enum class Modal { Solution, About, Message };
+enum class Modal { Solution, About, Message, Pointing };
 
 std::string TitleOf(Modal m, Script& s)
 {
@@ -434,6 +434,8 @@ std::string TitleOf(Modal m, Script& s)
         return "Solution";
     case Modal::About:
         return "About Ostraven";
+    case Modal::Pointing:
+        return "Pointing and check";
     case Modal::Message:
         break;
     }
@@ -442,7 +444,7 @@ std::string TitleOf(Modal m, Script& s)
 
 /// Opens a modal window over a fresh form as an operator does: the worked
 /// case and Enter; the window menu's About entry; Enter on the empty form,
-/// whose satellite 1 count is refused.
+/// whose satellite 1 count is refused; the window menu's Pointing entry.
 std::optional<Seen> Open(Script& s, Modal m)
 {
     if (!s.WaitForm())
@@ -460,6 +462,12 @@ std::optional<Seen> Open(Script& s, Modal m)
         break;
     case Modal::Message:
         s.x.Key("Return");
+        break;
+    case Modal::Pointing:
+        s.RightClickBackground();
+        if (!s.WaitMenu(Popup::WindowMenu))
+            return std::nullopt;
+        s.x.Key("p");
         break;
     }
     return s.WaitTop(TitleOf(m, s));
@@ -699,6 +707,38 @@ struct OpenerRun {
     std::vector<std::string> args;
 };
 
+/// The runs a recording stand-in logged: "run N" and then its N arguments,
+/// one a line.
+std::vector<OpenerRun> ReadRuns(const fs::path& log)
+{
+    std::vector<OpenerRun> runs;
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() <= 4 || line.rfind("run ", 0) != 0)
+            continue;
+        OpenerRun run;
+        const auto n = static_cast<std::size_t>(std::stoi(line.substr(4)));
+        while (run.args.size() < n && std::getline(in, line))
+            run.args.push_back(line);
+        // A run still being written counts once it is whole.
+        if (run.args.size() == n)
+            runs.push_back(run);
+    }
+    return runs;
+}
+
+bool WaitForRuns(const fs::path& log, std::size_t n)
+{
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (ReadRuns(log).size() < n) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
 /// The test's own prefix (the wrapper's), a manual in it or not, and a
 /// stand-in for xdg-open first on PATH that records how it was run. With a
 /// gate, each run waits until the test opens the gate.
@@ -761,24 +801,7 @@ class HelpSetup {
     bool Ok() const { return !prefix.empty(); }
     void OpenGate() const { std::ofstream(gate) << ""; }
 
-    std::vector<OpenerRun> Runs() const
-    {
-        std::vector<OpenerRun> runs;
-        std::ifstream in(log);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.size() <= 4 || line.rfind("run ", 0) != 0)
-                continue;
-            OpenerRun run;
-            const auto n = static_cast<std::size_t>(std::stoi(line.substr(4)));
-            while (run.args.size() < n && std::getline(in, line))
-                run.args.push_back(line);
-            // A run still being written counts once it is whole.
-            if (run.args.size() == n)
-                runs.push_back(run);
-        }
-        return runs;
-    }
+    std::vector<OpenerRun> Runs() const { return ReadRuns(log); }
     int Exits() const
     {
         std::ifstream in(log);
@@ -834,6 +857,7 @@ TEST(RealX, F1OpensTheManualAtTheTopicOfEachWindow)
         {"a message box", Modal::Message, IDD_CAL_FORM},
         {"the Solution window", Modal::Solution, IDD_SOLUTION},
         {"the About window", Modal::About, IDD_ABOUT},
+        {"the Pointing window", Modal::Pointing, IDD_POINTING},
     };
     for (const HelpCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -860,6 +884,132 @@ TEST(RealX, F1OpensTheManualAtTheTopicOfEachWindow)
             ASSERT_TRUE(after);
             EXPECT_EQ(after->messageBoxes, c.window == Modal::Message ? 1 : 0);
             EXPECT_EQ(help.Runs().size(), 1u);
+        });
+    }
+}
+
+/// The built manual in the test's prefix, opened by Debian's own xdg-open
+/// on its generic path (no desktop it knows, as under openbox alone), which
+/// hands the file to the HTML handler without the address's #fragment. The
+/// handler is a stand-in browser, the only one the test's XDG folders
+/// offer, that records what it is given.
+class GenericOpenerSetup {
+  public:
+    GenericOpenerSetup()
+    {
+        const fs::path prefix = qEnvironmentVariable("OSTRAVEN_TEST_PREFIX").toStdString();
+        if (prefix.empty())
+            return;
+        help = prefix / "share/ostraven/help";
+        fs::create_directories(help.parent_path());
+        fs::copy(OSTRAVEN_HELP_DIR, help, fs::copy_options::recursive);
+        const fs::path xdg = prefix / "xdg";
+        fs::create_directories(xdg / "data/applications");
+        fs::create_directories(xdg / "config");
+        log = prefix / "browser.log";
+        std::error_code ignored;
+        fs::remove(log, ignored);
+        const fs::path browser = prefix / "browser";
+        std::ofstream(browser) << "#!/bin/sh\n"
+                                  "record=\"run $#\"\n"
+                                  "for a in \"$@\"; do record=\"$record\n$a\"; done\n"
+                                  "printf '%s\\n' \"$record\" >>'"
+                               << log.string() << "'\n";
+        fs::permissions(browser, fs::perms::owner_all);
+        std::ofstream(xdg / "data/applications/ostraven-test-browser.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Recording browser\nExec="
+            << browser.string() << " %u\nMimeType=text/html;\n";
+        std::ofstream(xdg / "config/mimeapps.list")
+            << "[Default Applications]\ntext/html=ostraven-test-browser.desktop\n";
+        for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
+                                 "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION", "BROWSER", "PATH"})
+            m_saved.emplace_back(name, qgetenv(name));
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((xdg / "data").string()));
+        qputenv("XDG_DATA_DIRS", QByteArray::fromStdString((xdg / "data").string()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((xdg / "config").string()));
+        qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString((xdg / "config").string()));
+        qputenv("PATH", "/usr/bin:/bin");
+        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION", "BROWSER"})
+            qunsetenv(name);
+    }
+    ~GenericOpenerSetup()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value.isNull())
+                qunsetenv(name.c_str());
+            else
+                qputenv(name.c_str(), value);
+        }
+        std::error_code ignored;
+        if (!help.empty())
+            fs::remove_all(help, ignored);
+    }
+    GenericOpenerSetup(const GenericOpenerSetup&) = delete;
+    GenericOpenerSetup& operator=(const GenericOpenerSetup&) = delete;
+
+    bool Ok() const { return !help.empty(); }
+
+    /// Empty when what the browser was given opens the manual at the
+    /// topic, else what is wrong.
+    std::string CheckOpened(const std::string& arg, int topic) const
+    {
+        std::string file = arg;
+        if (file.rfind("file://", 0) == 0)
+            file = QUrl(QString::fromStdString(file)).toLocalFile().toStdString();
+        const std::string anchor = "topic-" + std::to_string(topic);
+        std::error_code error;
+        if (!fs::equivalent(file, help / (anchor + ".html"), error))
+            return "is not the topic's page " + (help / (anchor + ".html")).string();
+        std::ifstream page(file);
+        const std::string text{std::istreambuf_iterator<char>(page), {}};
+        if (text.find("http-equiv=\"refresh\" content=\"0; url=index.html#" + anchor + "\"") ==
+            std::string::npos)
+            return "does not open index.html#" + anchor;
+        std::ifstream manual(help / "index.html");
+        const std::string body{std::istreambuf_iterator<char>(manual), {}};
+        if (body.find("id=\"" + anchor + "\"") == std::string::npos)
+            return "the manual has no " + anchor;
+        return {};
+    }
+
+    fs::path help, log;
+
+  private:
+    std::vector<std::pair<std::string, QByteArray>> m_saved;
+};
+
+TEST(RealX, F1ThroughDebiansXdgOpenOnItsGenericPathReachesEachTopic)
+{
+    if (!fs::exists("/usr/bin/xdg-open") || !fs::exists("/usr/bin/file")) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            FAIL() << "xdg-open (xdg-utils) or file is missing; CI needs them";
+        GTEST_SKIP() << "xdg-open (xdg-utils) or file is missing";
+    }
+    const HelpCase cases[] = {
+        {"the form", std::nullopt, IDD_CAL_FORM},
+        {"the Solution window", Modal::Solution, IDD_SOLUTION},
+        {"the Pointing window", Modal::Pointing, IDD_POINTING},
+    };
+    for (const HelpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GenericOpenerSetup help;
+        ASSERT_TRUE(help.Ok()) << "run this test through run-under-x.sh --install-as";
+        RunForm([&](Script& s) {
+            if (c.window) {
+                ASSERT_TRUE(Open(s, *c.window));
+            } else {
+                ASSERT_TRUE(s.WaitForm());
+            }
+            s.x.Key("F1");
+            ASSERT_TRUE(WaitForRuns(help.log, 1)) << "F1 reached no browser";
+            const auto runs = ReadRuns(help.log);
+            ASSERT_EQ(runs[0].args.size(), 1u);
+            EXPECT_EQ(help.CheckOpened(runs[0].args[0], kHelpTopicBase + c.templateId), "")
+                << runs[0].args[0];
+            Settle(s.x, 300ms);
+            EXPECT_EQ(s.Top().messageBoxes, 0) << s.Top().Describe();
         });
     }
 }

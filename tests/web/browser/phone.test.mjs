@@ -1,6 +1,7 @@
 // The form on a phone's screen (360 x 640 CSS px, touch): the whole form
 // scales to the width rather than reflow, nothing scrolls sideways, every
-// window fits, and the digit boxes ask for the numeric keyboard.
+// window fits, and the digit boxes ask for the numeric keyboard. The manual
+// fits the width too.
 import {
   assert, box, messageBox, openBrowser, openForm, skipUnlessReady, solution, test,
 } from './harness.mjs';
@@ -65,4 +66,22 @@ test('the form on a phone', async () => {
   assert.equal(message.inside && !message.sideways, true);
   await page.tap('.window.message .buttons button');
   assert.deepEqual(errors, []);
+});
+
+test('the manual on a phone: no table or text wider than the screen', async () => {
+  const context = await session.browser.newContext(kPhone);
+  const page = await context.newPage();
+  await page.goto(`${session.server.origin}/help/index.html`);
+  const wide = await page.evaluate(() => {
+    const width = document.documentElement.clientWidth;
+    return [...document.querySelectorAll('body *')]
+      .filter((e) => e.getBoundingClientRect().right > width + 0.5 && !e.closest('pre, table'))
+      .map((e) => `${e.tagName} ${e.textContent.trim().slice(0, 30)}`)
+      .concat([...document.querySelectorAll('table')]
+        .filter((t) => t.getBoundingClientRect().right > width + 0.5 || t.scrollWidth > t.clientWidth)
+        .map((t) => `table ${t.textContent.trim().slice(0, 30)}`));
+  });
+  assert.deepEqual(wide, []);
+  assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth), true);
+  await context.close();
 });
