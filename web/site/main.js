@@ -4,6 +4,7 @@
 // entries, solves and words every message.
 import { loadCore } from './core.js';
 import { DialogManager, DialogWindow } from './dialogs.js';
+import { keepOffline } from './offline.js';
 
 const screen = document.getElementById('screen');
 
@@ -192,12 +193,5 @@ function shrinkToFit(win, box) {
   }
 }
 
-start().catch(fail);
-
-// Every file of the site kept for offline use, where the browser allows a
-// service worker (HTTPS, or this computer itself).
-if ('serviceWorker' in navigator && window.isSecureContext) {
-  window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  });
-}
+// Every file of the site kept for offline use, once the form is up.
+start().catch(fail).finally(() => keepOffline(document.getElementById('site-bar')));
