@@ -76,6 +76,7 @@ export async function keepOffline(bar) {
     const answer = await new Promise((resolve) => {
       const channel = new MessageChannel();
       channel.port1.onmessage = (e) => resolve(e.data);
+      setTimeout(() => resolve({ complete: false, reason: 'the offline copy did not answer' }), 60000);
       worker.postMessage({ kind: 'status' }, [channel.port2]);
     });
     if (!answer.complete) {
