@@ -64,7 +64,8 @@ export async function keepOffline(bar) {
     hadController = true;
   });
   workers.addEventListener('message', (e) => {
-    if (e.data?.kind === 'offline-failed' && root.dataset.offline !== 'ready')
+    const ours = e.data?.scope === new URL('.', document.baseURI).href;
+    if (ours && e.data.kind === 'offline-failed' && root.dataset.offline !== 'ready')
       notReady(e.data.reason);
   });
 
