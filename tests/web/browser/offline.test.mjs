@@ -247,8 +247,11 @@ test('the update announcement: a new version waits for Reload, and never mixes w
     const mark = server.requests.length;
     await ready(page, url);
     // The new worker has fetched the files it would keep, and given up.
-    while (!['/sw.js', '/style.css'].every((f) => server.requests.slice(mark).includes(f)))
+    for (const deadline = Date.now() + 20000;
+      !['/sw.js', '/style.css'].every((f) => server.requests.slice(mark).includes(f));) {
+      assert.ok(Date.now() < deadline, 'the browser never tried the new version');
       await new Promise((resolve) => setTimeout(resolve, 50));
+    }
     await page.waitForFunction(async () => {
       const r = await navigator.serviceWorker.getRegistration();
       return r.active && !r.installing && !r.waiting;
