@@ -1,5 +1,6 @@
 # cmake -DSOURCE=web/site -DOUT=... -DCORE_DIR=... -DTEMPLATES=... -DICON_DIR=...
-#       -DWEB_ICON_DIR=... -DESBUILD=[esbuild] -DHELP_DIR=... -P AssembleSite.cmake
+#       -DWEB_ICON_DIR=... -DESBUILD=[esbuild] -DNODE=node -DHELP_DIR=...
+#       -P AssembleSite.cmake
 # Lays the site out afresh in OUT, then writes the service worker with the
 # list of every file it keeps, each with its SHA-256, and a version taken
 # from their contents, so that any change to any file installs a new worker
@@ -39,6 +40,11 @@ if(ESBUILD)
   file(READ ${OUT}/index.html page)
   string(REGEX REPLACE "<link rel=\"modulepreload\" href=\"(dialogs|core|ostraven-core|offline)[.]m?js\">\n" "" page "${page}")
   file(WRITE ${OUT}/index.html "${page}")
+  # And then into the page itself.
+  execute_process(COMMAND ${NODE} ${SOURCE}/../tools/inline-page.mjs ${OUT} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "The page could not take in its files")
+  endif()
 endif()
 
 # The operator's manual as the desktop build lays it out, pictures and all.

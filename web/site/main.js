@@ -18,8 +18,10 @@ function fail(error) {
 }
 
 async function start() {
+  // The built page carries the templates itself.
+  const inline = document.getElementById('ostraven-templates');
   const [resources, core] = await Promise.all([
-    fetch('templates.json').then((r) => {
+    inline ? JSON.parse(inline.textContent) : fetch('templates.json').then((r) => {
       if (!r.ok)
         throw new Error(`templates.json: ${r.status}`);
       return r.json();

@@ -158,23 +158,23 @@ function copySite(root, subdir = '') {
 }
 
 /// Makes the site in `dir` a build of its own, as a new build would: its
-/// style sheet changes, and the worker gets the new digest and version.
-/// With `stale`, the worker is the new version's but the style sheet is
-/// still the old one, as when a server is caught halfway through an update.
+/// manual changes, and the worker gets the new digest and version. With
+/// `stale`, the worker is the new version's but the manual is still the
+/// old one, as when a server is caught halfway through an update.
 function newVersion(dir, marker, { stale = false } = {}) {
-  const css = path.join(dir, 'style.css');
-  const before = readFileSync(css);
-  const after = Buffer.concat([before, Buffer.from(`/* ${marker} */\n`)]);
+  const manual = path.join(dir, 'help', 'index.html');
+  const mark = `<!-- ${marker} -->\n`;
+  const after = Buffer.concat([readFileSync(manual), Buffer.from(mark)]);
   const worker = path.join(dir, 'sw.js');
   const text = readFileSync(worker, 'utf8')
-    .replace(/"\.\/style\.css": "[0-9a-f]{64}"/, `"./style.css": "${sha256(after)}"`)
+    .replace(/"\.\/help\/index\.html": "[0-9a-f]{64}"/, `"./help/index.html": "${sha256(after)}"`)
     .replace(/const VERSION = '[0-9a-f]{16}'/, `const VERSION = '${sha256(marker).slice(0, 16)}'`);
   writeFileSync(worker, text);
   if (!stale)
-    appendFileSync(css, `/* ${marker} */\n`);
+    appendFileSync(manual, mark);
 }
 
-const styleSheet = (page) => page.evaluate(() => fetch('style.css').then((r) => r.text()));
+const theManual = (page) => page.evaluate(() => fetch('help/index.html').then((r) => r.text()));
 const ourCaches = (page) => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('ostraven')));
 
 async function ready(page, url) {
@@ -237,7 +237,7 @@ test('the update announcement: a new version waits for Reload, and never mixes w
     const url = `${server.origin}/`;
     await ready(page, url);
     await offlineStatus(page, 'Ready to work offline.');
-    const v1 = await styleSheet(page);
+    const v1 = await theManual(page);
     const banner = page.locator('#update');
     assert.equal(await banner.getByRole('button', { name: 'Reload' }).isVisible(), false);
 
@@ -248,7 +248,7 @@ test('the update announcement: a new version waits for Reload, and never mixes w
     await ready(page, url);
     // The new worker has fetched the files it would keep, and given up.
     for (const deadline = Date.now() + 20000;
-      !['/sw.js', '/style.css'].every((f) => server.requests.slice(mark).includes(f));) {
+      !['/sw.js', '/help/index.html'].every((f) => server.requests.slice(mark).includes(f));) {
       assert.ok(Date.now() < deadline, 'the browser never tried the new version');
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
@@ -268,7 +268,7 @@ test('the update announcement: a new version waits for Reload, and never mixes w
     assert.equal(await announcement.textContent(), 'A new version is ready. Reload');
     assert.equal(await page.locator('#update span').textContent(), 'A new version is ready.');
     // Until Reload the page and its files are the old version's.
-    assert.equal(await styleSheet(page), v1);
+    assert.equal(await theManual(page), v1);
     assert.equal((await ourCaches(page)).length, 2);
 
     await Promise.all([
@@ -276,7 +276,7 @@ test('the update announcement: a new version waits for Reload, and never mixes w
       banner.getByRole('button', { name: 'Reload' }).click(),
     ]);
     await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
-    assert.match(await styleSheet(page), /\/\* v2 \*\//);
+    assert.match(await theManual(page), /<!-- v2 -->/);
     await offlineStatus(page, 'Ready to work offline.');
     assert.equal(await banner.getByRole('button', { name: 'Reload' }).isVisible(), false);
     assert.equal((await ourCaches(page)).length, 1, 'the old version\'s cache is gone');
@@ -285,7 +285,7 @@ test('the update announcement: a new version waits for Reload, and never mixes w
     await context.setOffline(true);
     await server.close();
     await ready(page, url);
-    assert.match(await styleSheet(page), /\/\* v2 \*\//);
+    assert.match(await theManual(page), /<!-- v2 -->/);
     await calculates(page);
   } finally {
     await context.close();
@@ -304,7 +304,7 @@ test('a server halfway through an update: the status line says why there is no o
     const page = await context.newPage();
     await ready(page, `${server.origin}/`);
     await offlineStatus(page,
-      'Not ready to work offline: the server\'s style.css is not this version\'s; the site may be being updated.');
+      'Not ready to work offline: the server\'s help/index.html is not this version\'s; the site may be being updated.');
     assert.deepEqual(await ourCaches(page), []);
   } finally {
     await context.close();
@@ -332,7 +332,7 @@ test('two deployments side by side keep their own copies, offline', async () => 
     await server.close();
     for (const scope of ['stable', 'beta', 'stable']) {
       await ready(page, `${server.origin}/${scope}/`);
-      assert.equal(/\/\* beta \*\//.test(await styleSheet(page)), scope === 'beta', scope);
+      assert.equal((await theManual(page)).includes('<!-- beta -->'), scope === 'beta', scope);
       await offlineStatus(page, 'Ready to work offline.');
       await calculates(page);
     }
