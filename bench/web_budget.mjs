@@ -68,8 +68,8 @@ try {
     }
     console.log('web budget: a first visit, the manual excepted (bytes, gzip -9)');
     for (const [p, r, z] of rows)
-      console.log(`  ${p.padEnd(28)} ${String(r).padStart(8)} ${String(z).padStart(8)}`);
-    console.log(`  ${'total'.padEnd(28)} ${String(raw).padStart(8)} ${String(gz).padStart(8)}` +
+      console.log(`  ${p.padEnd(34)} ${String(r).padStart(8)} ${String(z).padStart(8)}`);
+    console.log(`  ${'total'.padEnd(34)} ${String(raw).padStart(8)} ${String(gz).padStart(8)}` +
       `  = ${(gz / 1024).toFixed(1)} KiB gzip (target: at most 150 KB)`);
     console.log(`  the manual and its pictures, kept too: ${manual} bytes gzip`);
   }
