@@ -2,9 +2,13 @@
 // - every byte a first visit loads (the page, the core, the templates, the
 //   icons and what the service worker keeps), the manual and its pictures
 //   excepted, after gzip; the target is at most 150 KB;
-// - the cold load to the form ready to type, in Debian's Chromium, as a
-//   ratio to a blank page from the same server, the two alternated in one
-//   run, each on an empty cache; the median ratio is reported.
+// - the load to the form ready to type (the core loaded, and a Calculate
+//   pressed at once answered), in Debian's Chromium, as a ratio to a blank
+//   page from the same server, the two alternated in one run: cold, each
+//   on an empty cache (the target is at most 2), and from the offline copy,
+//   a return visit with the worker stopped, the blank page passing through
+//   the same worker (the target is at most 1.3); the median ratios are
+//   reported.
 //
 //   node bench/web_budget.mjs [SITE_DIR] [ROUNDS]   (npm ci in web/ first)
 import { readFile } from 'node:fs/promises';
@@ -64,45 +68,109 @@ try {
     }
     console.log('web budget: a first visit, the manual excepted (bytes, gzip -9)');
     for (const [p, r, z] of rows)
-      console.log(`  ${p.padEnd(28)} ${String(r).padStart(8)} ${String(z).padStart(8)}`);
-    console.log(`  ${'total'.padEnd(28)} ${String(raw).padStart(8)} ${String(gz).padStart(8)}` +
+      console.log(`  ${p.padEnd(34)} ${String(r).padStart(8)} ${String(z).padStart(8)}`);
+    console.log(`  ${'total'.padEnd(34)} ${String(raw).padStart(8)} ${String(gz).padStart(8)}` +
       `  = ${(gz / 1024).toFixed(1)} KiB gzip (target: at most 150 KB)`);
     console.log(`  the manual and its pictures, kept too: ${manual} bytes gzip`);
   }
 
-  // Cold loads: each round on a fresh context, the order alternated.
-  const load = async (which) => {
-    const context = await browser.newContext({ serviceWorkers: 'block' });
+  // Ready to type: as soon as the form is up, Calculate is pressed; the
+  // time is that of its answer (the message that the empty form gets).
+  const pressCalculate = () => {
+    const answered = () => {
+      if (document.querySelector('.window.message, .window[data-template="129"]')) {
+        performance.mark('bench-answered');
+        return true;
+      }
+      return false;
+    };
+    new MutationObserver((records, observer) => {
+      if (document.documentElement.dataset.state !== 'ready')
+        return;
+      observer.disconnect();
+      document.querySelector('.window[data-template="102"] [data-control="1013"]').click();
+      if (!answered()) {
+        new MutationObserver((r, o) => {
+          if (answered())
+            o.disconnect();
+        }).observe(document.getElementById('screen'), { childList: true, subtree: true });
+      }
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-state'] });
+  };
+  const timed = async (context, which, origin = server.origin) => {
     const page = await context.newPage();
     let ms;
     if (which === 'blank') {
-      await page.goto(`${server.origin}/blank.html`, { waitUntil: 'load' });
+      await page.goto(`${origin}/blank.html`, { waitUntil: 'load' });
       ms = await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
     } else {
-      await page.goto(`${server.origin}/`);
-      await page.waitForFunction(() => performance.getEntriesByName('ostraven-ready').length > 0);
-      ms = await page.evaluate(() => performance.getEntriesByName('ostraven-ready')[0].startTime);
+      await page.goto(`${origin}/`);
+      await page.waitForFunction(() => performance.getEntriesByName('bench-answered').length > 0);
+      ms = await page.evaluate(() => performance.getEntriesByName('bench-answered')[0].startTime);
     }
+    await page.close();
+    return ms;
+  };
+  const cold = async (which) => {
+    const context = await browser.newContext({ serviceWorkers: 'block' });
+    await context.addInitScript(pressCalculate);
+    const ms = await timed(context, which);
     await context.close();
     return ms;
   };
-  await load('form'); // the browser itself warmed up once
-  await load('blank');
-  const ratios = [];
-  const forms = [];
-  const blanks = [];
+
+  // The offline copy: one visit keeps it, then every load is a return
+  // visit, with the worker stopped first as a browser stops an idle one.
+  const offline = await browser.newContext();
+  await offline.addInitScript(pressCalculate);
+  {
+    const page = await offline.newPage();
+    await page.goto(`${server.origin}/`);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    await page.close();
+  }
+  const cdpPage = await offline.newPage();
+  const cdp = await offline.newCDPSession(cdpPage);
+  await cdp.send('ServiceWorker.enable');
+  const fromCopy = async (which) => {
+    await cdp.send('ServiceWorker.stopAllWorkers');
+    const before = server.requests.length;
+    const ms = await timed(offline, which);
+    // Chromium may send a navigation to the network too while the worker
+    // starts; the worker's answer is the one the page gets.
+    const asked = server.requests.slice(before).filter((u) => !['/', '/blank.html', '/sw.js'].includes(u));
+    if (asked.length > 0)
+      console.log(`  (the offline copy asked the server for ${asked.join(' ')})`);
+    return ms;
+  };
+
+  const kinds = {
+    cold: { load: cold, form: [], blank: [], ratios: [] },
+    offline: { load: fromCopy, form: [], blank: [], ratios: [] },
+  };
+  // The browser itself warmed up once.
+  for (const k of Object.values(kinds)) {
+    await k.load('form');
+    await k.load('blank');
+  }
   for (let i = 0; i < rounds; ++i) {
     const order = i % 2 ? ['blank', 'form'] : ['form', 'blank'];
-    const t = {};
-    for (const which of order)
-      t[which] = await load(which);
-    forms.push(t.form);
-    blanks.push(t.blank);
-    ratios.push(t.form / t.blank);
+    for (const k of Object.values(kinds)) {
+      const t = {};
+      for (const which of order)
+        t[which] = await k.load(which);
+      k.form.push(t.form);
+      k.blank.push(t.blank);
+      k.ratios.push(t.form / t.blank);
+    }
   }
-  console.log(`web budget: cold load to the form ready to type, ${rounds} rounds alternated with a blank page`);
-  console.log(`  form ${median(forms).toFixed(1)} ms, blank ${median(blanks).toFixed(1)} ms (medians);` +
-    ` median ratio ${median(ratios).toFixed(2)}`);
+  await offline.close();
+  console.log(`web budget: the load to the form ready to type, ${rounds} rounds alternated with a blank page`);
+  const report = (label, k, target) => console.log(`  ${label.padEnd(22)} form ${median(k.form).toFixed(1)} ms, ` +
+    `blank ${median(k.blank).toFixed(1)} ms (medians); median ratio ${median(k.ratios).toFixed(2)}` +
+    ` (target: at most ${target})`);
+  report('cold:', kinds.cold, 2);
+  report('from the offline copy:', kinds.offline, 1.3);
 } finally {
   await browser.close();
   await server.close();

@@ -22,6 +22,12 @@ async function instantiate() {
     // Node has no fetch of file: URLs; read the binary beside this file.
     const { readFile } = await import('node:fs/promises');
     options.wasmBinary = await readFile(wasmUrl);
+  } else if (typeof document === 'object' && document.getElementById('ostraven-core-wasm')) {
+    // A page that carries the binary itself, as base64 in a data block.
+    const text = atob(document.getElementById('ostraven-core-wasm').textContent);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    options.wasmBinary = bytes;
   } else {
     options.locateFile = (name) => new URL(name, import.meta.url).href;
   }

@@ -1,8 +1,10 @@
 # cmake -DSOURCE=web/site -DOUT=... -DCORE_DIR=... -DTEMPLATES=... -DICON_DIR=...
-#       -DHELP_DIR=... -P AssembleSite.cmake
+#       -DWEB_ICON_DIR=... -DESBUILD=[esbuild] -DNODE=node -DHELP_DIR=...
+#       -P AssembleSite.cmake
 # Lays the site out afresh in OUT, then writes the service worker with the
-# list of every file it keeps and a version taken from their contents, so
-# that any change to any file installs a new worker and a new cache.
+# list of every file it keeps, each with its SHA-256, and a version taken
+# from their contents, so that any change to any file installs a new worker
+# and a new cache, and the worker keeps no file that is not this version's.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT} ${OUT}/icons ${OUT}/help)
 
@@ -13,10 +15,37 @@ file(COPY ${CORE_DIR}/core.js ${CORE_DIR}/ostraven-core.mjs ${CORE_DIR}/ostraven
 file(COPY ${TEMPLATES} DESTINATION ${OUT})
 
 file(COPY_FILE ${ICON_DIR}/ostraven.svg ${OUT}/icons/ostraven.svg)
-foreach(size 16 32 48 256)
+foreach(size 16 32)
   file(COPY_FILE ${ICON_DIR}/hicolor/${size}x${size}/apps/ostraven.png
        ${OUT}/icons/ostraven-${size}.png)
 endforeach()
+file(GLOB web_icons ${WEB_ICON_DIR}/*.png)
+file(COPY ${web_icons} DESTINATION ${OUT}/icons)
+
+# One module for the page instead of main.js and the three it imports. The
+# core's node branch names node's own modules, which a browser never loads.
+if(ESBUILD)
+  execute_process(
+    COMMAND ${ESBUILD} ${OUT}/main.js --bundle --format=esm --minify --log-level=warning
+            --external:node:* --external:fs --external:path --external:module --external:url
+            --outfile=${OUT}/main.js.bundle
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "esbuild could not bundle the page's modules")
+  endif()
+  # Every module is in the bundle now.
+  file(GLOB modules ${OUT}/*.js ${OUT}/*.mjs)
+  file(REMOVE ${modules})
+  file(RENAME ${OUT}/main.js.bundle ${OUT}/main.js)
+  file(READ ${OUT}/index.html page)
+  string(REGEX REPLACE "<link rel=\"modulepreload\" href=\"(dialogs|core|ostraven-core|offline)[.]m?js\">\n" "" page "${page}")
+  file(WRITE ${OUT}/index.html "${page}")
+  # And then into the page itself.
+  execute_process(COMMAND ${NODE} ${SOURCE}/../tools/inline-page.mjs ${OUT} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "The page could not take in its files")
+  endif()
+endif()
 
 # The operator's manual as the desktop build lays it out, pictures and all.
 file(GLOB help_files ${HELP_DIR}/*)
@@ -32,10 +61,14 @@ set(entries "")
 foreach(f ${files})
   file(SHA256 ${OUT}/${f} hash)
   string(APPEND digest_input "${f} ${hash}\n")
-  string(APPEND entries "  \"./${f}\",\n")
+  string(APPEND entries "  \"./${f}\": \"${hash}\",\n")
+  if(f STREQUAL "index.html")
+    set(page_hash ${hash})
+  endif()
 endforeach()
 string(SHA256 digest "${digest_input}")
 string(SUBSTRING ${digest} 0 16 SITE_VERSION)
-# The scope itself stands for index.html.
-set(SITE_FILES "[\n  \"./\",\n${entries}  \"./sw.js\"\n]")
+# The scope itself stands for index.html; the worker cannot hold its own
+# digest.
+set(SITE_FILES "{\n  \"./\": \"${page_hash}\",\n${entries}  \"./sw.js\": null\n}")
 configure_file(${SOURCE}/sw.js.in ${OUT}/sw.js @ONLY)

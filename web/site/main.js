@@ -5,6 +5,7 @@
 import { loadCore } from './core.js';
 import { DialogManager } from './dialog-manager.js';
 import { DialogWindow } from './dialog-window.js';
+import { keepOffline } from './offline.js';
 
 const screen = document.getElementById('screen');
 
@@ -18,8 +19,10 @@ function fail(error) {
 }
 
 async function start() {
+  // The built page carries the templates itself.
+  const inline = document.getElementById('ostraven-templates');
   const [resources, core] = await Promise.all([
-    fetch('templates.json').then((r) => {
+    inline ? JSON.parse(inline.textContent) : fetch('templates.json').then((r) => {
       if (!r.ok)
         throw new Error(`templates.json: ${r.status}`);
       return r.json();
@@ -194,12 +197,5 @@ function shrinkToFit(win, box) {
   }
 }
 
-start().catch(fail);
-
-// Every file of the site kept for offline use, where the browser allows a
-// service worker (HTTPS, or this computer itself).
-if ('serviceWorker' in navigator && window.isSecureContext) {
-  window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  });
-}
+// Every file of the site kept for offline use, once the form is up.
+start().catch(fail).finally(() => keepOffline(document.getElementById('site-bar')));

@@ -225,6 +225,26 @@ test('screen readers hear the desktop\'s names and roles', async () => {
   assert.deepEqual(errors, []);
 });
 
+test('a message is read out as an alert: Chromium gives screen readers its role, caption and text', async () => {
+  await freshForm();
+  await page.keyboard.press('Enter');
+  const text = (await messageBox(page)).text;
+  const cdp = await context.newCDPSession(page);
+  try {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const alerts = nodes.filter((n) => n.role?.value === 'alertdialog' && !n.ignored);
+    assert.deepEqual(alerts.map((n) => [n.name?.value, n.description?.value]), [['ostraven', text]]);
+    // The focus is on its OK, inside it, so the alert is what is read.
+    const focus = nodes.filter((n) => n.role?.value !== 'RootWebArea' &&
+      n.properties?.some((p) => p.name === 'focused' && p.value.value));
+    assert.deepEqual(focus.map((n) => [n.role.value, n.name?.value]), [['button', 'OK']]);
+  } finally {
+    await cdp.detach();
+  }
+  await page.keyboard.press('Enter');
+  assert.deepEqual(errors, []);
+});
+
 /// Every control of the window with `templateId` against its template: the
 /// rectangles in pixels from the dialog units and the base units the
 /// desktop takes from the same font, and every text whole in its box.
