@@ -38,7 +38,7 @@ if(ESBUILD)
   file(REMOVE ${modules})
   file(RENAME ${OUT}/main.js.bundle ${OUT}/main.js)
   file(READ ${OUT}/index.html page)
-  string(REGEX REPLACE "<link rel=\"modulepreload\" href=\"(dialogs|core|ostraven-core|offline)[.]m?js\">\n" "" page "${page}")
+  string(REGEX REPLACE "<link rel=\"modulepreload\" href=\"[^\"]*\">\n" "" page "${page}")
   file(WRITE ${OUT}/index.html "${page}")
   # And then into the page itself.
   execute_process(COMMAND ${NODE} ${SOURCE}/../tools/inline-page.mjs ${OUT} RESULT_VARIABLE status)
