@@ -100,10 +100,12 @@ export function layOut(controls, width, { size, extras = [], dock = null }) {
       line = [];
       x = indent;
     };
+    // A label with nothing beside it is a line of text across the row.
+    const fillsHere = (c) => fills(c) || (units.length === 1 && c.item.kind === 'static');
     units.forEach((u, i) => {
       const c = u.controls[0];
       let parts;
-      if (fills(c)) {
+      if (fillsHere(c)) {
         if (line.length)
           closeLine();
         x = 0;
@@ -120,7 +122,7 @@ export function layOut(controls, width, { size, extras = [], dock = null }) {
         x = 0;
       line.push({ x, parts, height: Math.max(...parts.map((p) => p.height)) });
       x += uw + kGap;
-      if (fills(c))
+      if (fillsHere(c))
         closeLine();
     });
     if (line.length)

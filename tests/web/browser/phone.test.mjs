@@ -41,8 +41,9 @@ async function tapCase(page, c) {
   await tapAndType(page, 1025, c.count2);
 }
 
-/// What the screen shows too small or out of place: text under 16 CSS px,
-/// a target under 44 x 44, anything beyond the screen's sides.
+/// What the screen shows too small or out of place: text under 16 CSS px
+/// or cut short, a target under 44 x 44, anything beyond the screen's
+/// sides.
 const sizeFaults = (page) =>
   page.evaluate(() => {
     const faults = [];
@@ -57,6 +58,9 @@ const sizeFaults = (page) =>
       const ownText = [...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim());
       if ((ownText || el.matches('input[type=text]')) && parseFloat(getComputedStyle(el).fontSize) < 16)
         faults.push(`${name(el)}: text of ${getComputedStyle(el).fontSize}`);
+      if (el.matches('.static, .push, .radio, .location-status') &&
+          (el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1))
+        faults.push(`${name(el)}: its text is cut`);
       if (el.matches('input[type=text], .radio, button, .menu .item')) {
         const r = el.getBoundingClientRect();
         if (r.width < 44 || r.height < 44)
