@@ -48,6 +48,7 @@ usr/share/ostraven/help/pointing@2x.png
 usr/share/ostraven/help/skew.svg
 usr/share/ostraven/help/solution.png
 usr/share/ostraven/help/solution@2x.png
+usr/share/ostraven/help/web-phone.png
 usr/share/ostraven/help/window-menu.png
 usr/share/ostraven/help/window-menu@2x.png
 usr/share/ostraven/magnetic/wmm2025.wmm
