@@ -54,6 +54,18 @@ export function layOut(controls, width, { size, extras = [], dock = null }) {
   }
   for (const r of rows)
     r.controls.sort((a, b) => a.item.x - b.item.x);
+  // A push button beside other controls (About's OK beside its text) goes
+  // to the window's foot, where a phone's dialogs keep their buttons.
+  const foot = [];
+  for (const r of rows) {
+    if (r.group || r.controls.length < 2)
+      continue;
+    for (const c of r.controls.filter((b) => b.item.kind === 'button')) {
+      r.controls.splice(r.controls.indexOf(c), 1);
+      foot.push({ first: c, group: null, controls: [c], top: Infinity });
+    }
+  }
+  rows.push(...foot);
 
   // Units: the radio buttons of one run in one row stay together.
   const unitsOf = (row) => {
@@ -106,10 +118,13 @@ export function layOut(controls, width, { size, extras = [], dock = null }) {
       const c = u.controls[0];
       let parts;
       if (fillsHere(c)) {
-        if (line.length)
+        // Text beside a picture keeps to its right where there is room.
+        const beside = c.item.kind === 'static' && line.length && w - x >= w / 2;
+        if (line.length && !beside)
           closeLine();
-        x = 0;
-        parts = [{ c, width: w, height: size(c, w).height }];
+        if (!beside)
+          x = 0;
+        parts = [{ c, width: w - x, height: size(c, w - x).height }];
       } else {
         parts = u.controls.map((uc) => ({ c: uc, ...size(uc) }));
         if (i === 0 && labelled)
