@@ -67,18 +67,21 @@ export function layOut(controls, width, { size, extras = [], dock = null }) {
   }
   rows.push(...foot);
 
-  // Units: the radio buttons of one run in one row stay together.
+  // Units: the radio buttons of one run in one row stay together, and so
+  // do boxes side by side (an angle's degrees and minutes).
   const unitsOf = (row) => {
     const units = [];
     for (const c of row.controls) {
       const last = units.at(-1);
-      if (c.run && last?.run === c.run)
+      const edit = c.item.kind === 'edit';
+      if ((c.run && last?.run === c.run) || (edit && last?.edits))
         last.controls.push(c);
       else
-        units.push({ run: c.run, controls: [c] });
+        units.push({ run: c.run, edits: edit, controls: [c] });
     }
     return units;
   };
+  const kBoxGap = 6;
   const isLabel = (c) => c.item.kind === 'static' && has(c.item, 'SS_CENTERIMAGE') &&
     !(c.item.text ?? '').includes('\n');
   const fills = (c) => c.item.kind === 'button' || c.extra ||
@@ -105,7 +108,7 @@ export function layOut(controls, width, { size, extras = [], dock = null }) {
         let ux = x0 + u.x;
         for (const part of u.parts) {
           rects.set(part.c, { left: ux, top: top + (h - part.height) / 2, width: part.width, height: part.height });
-          ux += part.width;
+          ux += part.width + (u.edits ? kBoxGap : 0);
         }
       }
       top += h + (line.length ? kGap : 0);
@@ -130,12 +133,12 @@ export function layOut(controls, width, { size, extras = [], dock = null }) {
         if (i === 0 && labelled)
           parts[0].width = labelColumn;
       }
-      const uw = parts.reduce((s, p) => s + p.width, 0);
+      const uw = parts.reduce((s, p) => s + p.width, 0) + (u.edits ? kBoxGap * (parts.length - 1) : 0);
       if (line.length && x + uw > w)
         closeLine();
       if (!line.length && x + uw > w)
         x = 0;
-      line.push({ x, parts, height: Math.max(...parts.map((p) => p.height)) });
+      line.push({ x, parts, edits: u.edits, height: Math.max(...parts.map((p) => p.height)) });
       x += uw + kGap;
       if (fillsHere(c))
         closeLine();

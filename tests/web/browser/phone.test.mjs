@@ -201,6 +201,19 @@ test('the phone layout: one column, 16 px text, 44 px targets, Calculate at hand
   assert.deepEqual(errors, []);
 });
 
+test('narrower and wider phones: an angle\'s degrees and minutes stay side by side', async () => {
+  for (const viewport of [{ width: 320, height: 568 }, { width: 412, height: 915 }, { width: 599, height: 800 }]) {
+    const { context, page, errors } = await openForm(session.browser, session.server, { ...kPhone, viewport });
+    assert.deepEqual(await sizeFaults(page), [], `${viewport.width} px`);
+    const pairs = await page.evaluate(() => [[1002, 1003], [1006, 1007], [1008, 1009], [1021, 1022]].map(
+      (ids) => ids.map((id) => document.querySelector(`[data-control="${id}"]`).getBoundingClientRect().top)));
+    for (const [deg, min] of pairs)
+      assert.equal(deg, min, `${viewport.width} px`);
+    await context.close();
+    assert.deepEqual(errors, []);
+  }
+});
+
 test('the first worked case entered by taps, its Solution on the screen and read out', async () => {
   const { context, page, errors } = await openForm(session.browser, session.server, kPhone);
   const c = kWorkedCases[0];
