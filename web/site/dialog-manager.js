@@ -5,6 +5,7 @@
 
 import { templateFont } from './dialog-units.js';
 import { withoutShortcut } from './mnemonics.js';
+import { kPhoneQuery, phoneFont } from './phone-layout.js';
 import { PopupMenu } from './popup-menu.js';
 import { nextSerial } from './serial.js';
 
@@ -24,6 +25,8 @@ export class DialogManager {
     document.addEventListener('keydown', (e) => this.keydown(e));
     document.addEventListener('contextmenu', (e) => this.contextmenu(e));
     window.addEventListener('resize', () => this.layout());
+    this.phoneQuery = window.matchMedia(kPhoneQuery);
+    this.phoneQuery.addEventListener('change', () => this.layout());
   }
 
   top() {
@@ -113,10 +116,27 @@ export class DialogManager {
   // -- placement ---------------------------------------------------------------
 
   /// The main window centred on the page, a modal centred over it; a window
-  /// wider than the page scales as a whole rather than reflow.
+  /// wider than the page scales as a whole rather than reflow. On a phone's
+  /// screen every window takes the phone layout instead.
   layout() {
     const vw = document.documentElement.clientWidth;
     const vh = window.innerHeight;
+    const phone = this.phoneQuery.matches;
+    document.documentElement.classList.toggle('phone', phone);
+    if (phone) {
+      this.layOutPhone(vw, vh);
+      return;
+    }
+    for (const win of [this.main, ...this.stack]) {
+      if (!win)
+        continue;
+      if (win.applyLayout && win.phone)
+        win.applyLayout(false);
+      if (win.isMessageBox) {
+        win.element.classList.remove('phone');
+        win.element.style.font = templateFont(this.main.template);
+      }
+    }
     let bottom = 0;
     const place = (win, over) => {
       const el = win.element;
@@ -146,6 +166,40 @@ export class DialogManager {
       el.style.top = `${Math.round(top)}px`;
       win.scale = scale;
       bottom = Math.max(bottom, top + sh + kMargin);
+    };
+    if (this.main)
+      place(this.main, null);
+    for (const win of this.stack)
+      place(win, this.main);
+    this.screen.style.minHeight = `${Math.ceil(bottom)}px`;
+  }
+
+  /// The phone layout: the main window across the whole width from the top,
+  /// the page scrolling as it needs; a modal window across the width too,
+  /// within a margin, in the middle of what the screen shows.
+  layOutPhone(vw, vh) {
+    const margin = 8;
+    let bottom = 0;
+    const border = (el) => el.offsetWidth - el.clientWidth;
+    const place = (win, over) => {
+      const el = win.element;
+      el.style.transform = '';
+      win.scale = 1;
+      if (win.isMessageBox) {
+        el.classList.add('phone');
+        el.style.font = phoneFont().font;
+        el.querySelector('.client').style.maxWidth = `${vw - 2 * margin - border(el)}px`;
+      } else {
+        const width = over ? Math.min(vw - 2 * margin, 520) : vw;
+        win.applyLayout(true, width - border(el));
+      }
+      const w = el.offsetWidth;
+      const h = el.offsetHeight;
+      const left = over ? (vw - w) / 2 : 0;
+      const top = over ? window.scrollY + Math.max(margin, (vh - h) / 2) : 0;
+      el.style.left = `${Math.round(left)}px`;
+      el.style.top = `${Math.round(top)}px`;
+      bottom = Math.max(bottom, top + h + (over ? margin : 0));
     };
     if (this.main)
       place(this.main, null);

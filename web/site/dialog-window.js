@@ -3,9 +3,19 @@
 
 import { baseUnits, measure, mulDiv, templateFont } from './dialog-units.js';
 import { appendMnemonic, withoutShortcut } from './mnemonics.js';
+import { kTarget, layOut, phoneFont } from './phone-layout.js';
 import { nextSerial } from './serial.js';
 
 const has = (item, flag) => item.style.includes(flag);
+
+function place(el, { left, top, width, height }) {
+  if (left !== undefined)
+    el.style.left = `${left}px`;
+  if (top !== undefined)
+    el.style.top = `${top}px`;
+  el.style.width = `${width}px`;
+  el.style.height = `${height}px`;
+}
 
 /// One window on the page: its frame and caption, and its controls placed
 /// from the template. `onCommand(id)` hears push buttons and Enter;
@@ -58,6 +68,8 @@ export class DialogWindow {
     if (this.modal)
       win.setAttribute('aria-modal', 'true');
     win.style.font = font;
+    this.font = font;
+    this.phone = false;
 
     const bar = document.createElement('div');
     bar.className = 'titlebar';
@@ -87,6 +99,17 @@ export class DialogWindow {
       bar.append(icon);
     }
     bar.append(caption);
+    // The "?" of the title bar: the manual at this window's topic, as F1
+    // opens it, for a screen that has no F1.
+    const help = document.createElement('button');
+    help.type = 'button';
+    help.className = 'help-box';
+    help.tabIndex = -1;
+    help.setAttribute('aria-label', 'Help');
+    help.textContent = '?';
+    help.addEventListener('mousedown', (e) => e.preventDefault());
+    help.addEventListener('click', () => this.manager.onHelp(this));
+    bar.append(help);
     if (this.systemMenu && this.modal) {
       const close = document.createElement('button');
       close.type = 'button';
@@ -130,6 +153,8 @@ export class DialogWindow {
       }
       this.controls.push({ item, run: item.kind === 'radio' ? run : null });
     }
+    this.runs = runs;
+    this.clientRect = { width: dx(t.cx), height: dy(t.cy) };
     for (const r of runs) {
       const x = Math.min(...r.items.map((i) => i.x));
       const y = Math.min(...r.items.map((i) => i.y));
@@ -141,10 +166,13 @@ export class DialogWindow {
       const names = new Set(r.items.map((i) => i.accessibleDescription));
       if (names.size === 1 && r.items[0].accessibleDescription)
         group.setAttribute('aria-label', r.items[0].accessibleDescription);
-      group.style.left = `${dx(x)}px`;
-      group.style.top = `${dy(y)}px`;
-      group.style.width = `${dx(Math.max(...r.items.map((i) => i.x + i.cx)) - dx(x))}px`;
-      group.style.height = `${dy(Math.max(...r.items.map((i) => i.y + i.cy)) - dy(y))}px`;
+      r.rect = {
+        left: dx(x),
+        top: dy(y),
+        width: dx(Math.max(...r.items.map((i) => i.x + i.cx))) - dx(x),
+        height: dy(Math.max(...r.items.map((i) => i.y + i.cy))) - dy(y),
+      };
+      place(group, r.rect);
       r.element = group;
     }
 
@@ -166,6 +194,9 @@ export class DialogWindow {
           el.inputMode = 'numeric';
           el.setAttribute('pattern', '[0-9]*');
         }
+        // Enter in a box presses the window's default button.
+        if (!has(item, 'ES_READONLY'))
+          el.enterKeyHint = 'go';
         if (has(item, 'ES_RIGHT'))
           el.classList.add('right');
         if (!has(item, 'WS_BORDER'))
@@ -174,6 +205,7 @@ export class DialogWindow {
           el.readOnly = true;
         el.value = item.text ?? '';
         this.filterTyping(el, item);
+        this.selectOnPointerFocus(el);
         control.focusTarget = el;
         break;
       }
@@ -245,10 +277,8 @@ export class DialogWindow {
         break;
       }
       }
-      el.style.left = `${rect.left}px`;
-      el.style.top = `${rect.top}px`;
-      el.style.width = `${rect.width}px`;
-      el.style.height = `${rect.height}px`;
+      place(el, rect);
+      control.rect = rect;
       if (item.id !== -1)
         (control.focusTarget ?? el).dataset.control = String(item.id);
       if (item.accessibleName && control.focusTarget)
@@ -264,8 +294,119 @@ export class DialogWindow {
       client.prepend(box);
   }
 
+  /// A control that the template does not have, in the phone layout only:
+  /// a row of its own after the row of control `after`, and a tab stop
+  /// after that control. `element` holds it; `focusTarget` takes the focus
+  /// and, when it is a button, gives `id` to onCommand.
+  addPhoneRow({ id, after, element, focusTarget }) {
+    element.classList.add('phone-only');
+    const at = this.controls.findIndex((c) => c.item.id === after);
+    const control = {
+      item: { id, kind: focusTarget ? 'button' : 'static', style: focusTarget ? ['WS_TABSTOP'] : [], x: 0, y: 0, cx: 0, cy: 0 },
+      element,
+      focusTarget,
+      extra: true,
+      after,
+    };
+    focusTarget?.addEventListener('click', () => this.onCommand(id));
+    this.controls.splice(at + 1, 0, control);
+    this.client.append(element);
+    return control;
+  }
+
+  /// The template's layout, or the phone's in a client area `width` CSS px
+  /// wide.
+  applyLayout(phone, width) {
+    const win = this.element;
+    this.phone = phone;
+    win.classList.toggle('phone', phone);
+    for (const c of this.controls)
+      c.element.classList.remove('docked');
+    if (!phone) {
+      win.style.font = this.font;
+      place(this.client, this.clientRect);
+      for (const r of this.runs)
+        place(r.element, r.rect);
+      for (const c of this.controls) {
+        if (!c.extra)
+          place(c.element, c.rect);
+      }
+      this.fitTexts();
+      return;
+    }
+    const { font, px } = phoneFont();
+    win.style.font = font;
+    for (const c of this.controls) {
+      const span = c.item.kind === 'static' ? c.element.firstChild : null;
+      if (span?.style)
+        span.style.letterSpacing = '';
+    }
+    const templatePx = parseFloat(this.font) * 96 / 72;
+    const textWidth = (text) => Math.ceil(measure(font, text.replace('&', '')).width);
+    const heightAt = (el, w) => {
+      el.style.width = `${w}px`;
+      el.style.height = 'auto';
+      return Math.ceil(el.offsetHeight);
+    };
+    const size = (c, w) => {
+      const { item } = c;
+      switch (c.extra ? 'extra' : item.kind) {
+      case 'edit':
+        return { width: Math.max(kTarget, Math.round(c.rect.width * px / templatePx)), height: kTarget };
+      case 'radio':
+        return { width: textWidth(item.text ?? '') + 44, height: kTarget };
+      case 'button':
+        return { width: w, height: kTarget + 4 };
+      case 'groupbox':
+        return { height: Math.ceil(c.element.querySelector('.legend').offsetHeight) };
+      case 'icon':
+        return { width: 32, height: 32 };
+      default:
+        if (w === undefined)
+          return { width: textWidth(item.text ?? '') + 4, height: kTarget };
+        return { height: heightAt(c.element, w) };
+      }
+    };
+    // The default button of the main window stands at the screen's foot,
+    // where the thumb is.
+    const dock = this.modal ? null
+      : this.controls.find((c) => c.item.kind === 'button' && has(c.item, 'BS_DEFPUSHBUTTON')) ?? null;
+    const extras = this.controls.filter((c) => c.extra).map((c) => ({ control: c, after: c.after }));
+    const { height, rects } = layOut(this.controls, width, { size, extras, dock });
+    for (const [c, rect] of rects) {
+      if (!c.run)
+        place(c.element, rect);
+    }
+    for (const r of this.runs) {
+      const own = r.items.map((i) => rects.get(this.control(i.id))).filter(Boolean);
+      const left = Math.min(...own.map((q) => q.left));
+      const top = Math.min(...own.map((q) => q.top));
+      place(r.element, {
+        left,
+        top,
+        width: Math.max(...own.map((q) => q.left + q.width)) - left,
+        height: Math.max(...own.map((q) => q.top + q.height)) - top,
+      });
+      for (const i of r.items) {
+        const q = rects.get(this.control(i.id));
+        place(this.control(i.id).element, { ...q, left: q.left - left, top: q.top - top });
+      }
+    }
+    let clientHeight = height;
+    if (dock) {
+      dock.element.classList.add('docked');
+      for (const side of ['left', 'top', 'width', 'height'])
+        dock.element.style[side] = '';
+      // Room for it below the last row, so that it covers nothing there.
+      clientHeight += kTarget + 4 + 16;
+    }
+    place(this.client, { width, height: clientHeight });
+  }
+
   /// Called once the window is in the document, where text can be measured.
   fitTexts() {
+    if (this.phone)
+      return;
     for (const { item, element } of this.controls) {
       if (item.kind !== 'static' || (item.text ?? '').includes('\n'))
         continue;
@@ -285,34 +426,73 @@ export class DialogWindow {
   filterTyping(input, item) {
     const digitsOnly = has(item, 'ES_NUMBER');
     const autoScroll = has(item, 'ES_AUTOHSCROLL');
+    const fits = (text) =>
+      autoScroll || measure(getComputedStyle(input).font, text).width <= this.innerTextWidth(input);
     const accepts = (typed) => {
       if (digitsOnly && /[^0-9]/.test(typed))
         return false;
-      if (autoScroll)
-        return true;
       const start = input.selectionStart ?? input.value.length;
       const end = input.selectionEnd ?? start;
-      const after = input.value.slice(0, start) + typed + input.value.slice(end);
-      return measure(getComputedStyle(input).font, after).width <= this.innerTextWidth(input);
+      return fits(input.value.slice(0, start) + typed + input.value.slice(end));
     };
-    let before = input.value;
     input.addEventListener('beforeinput', (e) => {
-      before = input.value;
       if (input.readOnly || e.inputType !== 'insertText' || e.data === null)
         return;
       if (!accepts(e.data))
         e.preventDefault();
     });
-    // What an input method composes cannot be refused before it lands;
-    // take it back afterwards.
-    input.addEventListener('input', (e) => {
-      if (e.inputType === 'insertCompositionText' && e.data && !e.isComposing) {
-        const value = input.value;
-        const bad = (digitsOnly && /[^0-9]/.test(e.data)) ||
-          (!autoScroll && measure(getComputedStyle(input).font, value).width > this.innerTextWidth(input));
-        if (bad)
-          input.value = before;
+    // What an input method composes (a phone's keyboard, an IME) cannot be
+    // refused while it is composed. Once it is committed, the box goes back
+    // to its text from before, and the composed characters are taken one by
+    // one as if typed: a refused one is left out.
+    let before = null;
+    input.addEventListener('compositionstart', () => {
+      before = { value: input.value, start: input.selectionStart, end: input.selectionEnd };
+    });
+    input.addEventListener('compositionend', (e) => {
+      if (!before || input.readOnly)
+        return;
+      const { value, start, end } = before;
+      before = null;
+      let head = value.slice(0, start);
+      const tail = value.slice(end);
+      for (const ch of e.data ?? '') {
+        if ((!digitsOnly || /[0-9]/.test(ch)) && fits(head + ch + tail))
+          head += ch;
       }
+      if (input.value !== head + tail) {
+        input.value = head + tail;
+        input.setSelectionRange(head.length, head.length);
+      }
+    });
+  }
+
+  /// A tap or click that gives a box the focus selects its whole text, as
+  /// the keyboard's focus does, so that what is typed replaces it. A press
+  /// in a box that has the focus already places the caret as usual, and a
+  /// drag that selects part of the text keeps that part.
+  selectOnPointerFocus(input) {
+    let pressed = false;
+    input.addEventListener('pointerdown', () => {
+      pressed = document.activeElement !== input;
+    });
+    input.addEventListener('focus', () => {
+      if (pressed)
+        input.select();
+    });
+    const settle = (e) => {
+      if (!pressed)
+        return;
+      pressed = false;
+      if (input.selectionStart === input.selectionEnd) {
+        e.preventDefault();
+        input.select();
+      }
+    };
+    input.addEventListener('mouseup', settle);
+    input.addEventListener('click', settle);
+    input.addEventListener('pointercancel', () => {
+      pressed = false;
     });
   }
 
@@ -334,7 +514,7 @@ export class DialogWindow {
 
   tabStopAt(index) {
     const c = this.controls[index];
-    if (!c.focusTarget || !has(c.item, 'WS_TABSTOP') || c.focusTarget.disabled)
+    if (!c.focusTarget || !has(c.item, 'WS_TABSTOP') || c.focusTarget.disabled || (c.extra && !this.phone))
       return null;
     if (c.item.kind === 'radio') {
       // A radio group is entered at its checked button.

@@ -6,6 +6,7 @@ import { loadCore } from './core.js';
 import { DialogManager } from './dialog-manager.js';
 import { DialogWindow } from './dialog-window.js';
 import { keepOffline } from './offline.js';
+import { addLocationRow } from './site-location.js';
 
 const screen = document.getElementById('screen');
 
@@ -56,6 +57,8 @@ async function start() {
     onCommand: (id) => {
       if (id === N.IDC_CALCULATE)
         calculate();
+      else
+        form.phoneCommand?.(id);
     },
     // A page cannot close its tab, and the desktop's Escape would end the
     // program; here it leaves the form as it is, entries and all.
@@ -93,6 +96,8 @@ async function start() {
       });
     }
   };
+
+  addLocationRow(form, N, writeForm);
 
   // The form's window menu ends with a separator and the About entry.
   const aboutText = resources.strings[String(N.IDS_ABOUT_MENU)];
@@ -150,6 +155,7 @@ async function start() {
       box.value = text;
       box.maxLength = 20;
     }
+    describeResults(solution, [N.IDC_AZ_SCALE_FACTOR, N.IDC_AZ_OFFSET, N.IDC_AZ_CONSTANT]);
     const running = manager.runModal(solution);
     for (const [id] of texts)
       shrinkToFit(solution, solution.item(id));
@@ -178,6 +184,21 @@ async function start() {
   document.documentElement.dataset.state = 'ready';
   performance.mark('ostraven-ready');
   document.documentElement.dataset.version = core.version;
+}
+
+/// A screen reader reads the results out as the window opens: each box's
+/// label and text lead the window's description.
+function describeResults(win, ids) {
+  const said = document.createElement('span');
+  said.hidden = true;
+  said.id = `${win.element.getAttribute('aria-labelledby')}-results`;
+  said.textContent = ids.map((id) => {
+    const box = win.item(id);
+    return `${box.getAttribute('aria-label')}: ${box.value.trim()}.`;
+  }).join(' ');
+  win.element.append(said);
+  const note = win.element.getAttribute('aria-describedby');
+  win.element.setAttribute('aria-describedby', note ? `${said.id} ${note}` : said.id);
 }
 
 /// A long result (up to eleven characters) shows whole in a smaller font,

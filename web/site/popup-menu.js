@@ -14,6 +14,7 @@ export class PopupMenu {
     menu.setAttribute('role', 'menu');
     menu.setAttribute('aria-label', 'Window menu');
     menu.style.font = win.element.style.font;
+    menu.classList.toggle('phone', win.element.classList.contains('phone'));
     this.items = [];
     for (const entry of win.systemMenu) {
       if (entry.separator) {

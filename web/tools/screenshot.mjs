@@ -1,6 +1,6 @@
 // Regenerates docs/web-phone.png: the web form on a phone's screen
-// (360 x 640 CSS px at twice the pixels), with the first worked case
-// entered as docs/form.png shows it on the desktop.
+// (360 x 640 CSS px at twice the pixels, touch) in its phone layout, with
+// the first worked case entered as docs/form.png shows it on the desktop.
 //
 //   node web/tools/screenshot.mjs [SITE_DIR [OUTPUT.png]]
 //   (defaults: build/release/web/www, docs/web-phone.png; `npm ci` in web/)
@@ -25,15 +25,17 @@ try {
   const page = await context.newPage();
   await page.goto(`${server.origin}/`);
   await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  // Tapped in and typed, as on a phone; the page scrolled back to the top,
+  // with the latitude's box in use.
   const entries = { 1002: '40', 1006: '90', 1008: '101', 1012: '30000', 1021: '72', 1025: '34000' };
   for (const [id, text] of Object.entries(entries)) {
-    await page.focus(`[data-control="${id}"]`);
-    await page.keyboard.press('Control+A');
+    await page.tap(`[data-control="${id}"]`);
     await page.keyboard.type(text);
   }
   for (const id of [1005, 1011, 1024])
-    await page.check(`[data-control="${id}"]`);
-  await page.focus('[data-control="1025"]');
+    await page.tap(`[data-control="${id}"]`);
+  await page.tap('[data-control="1002"]');
+  await page.evaluate(() => window.scrollTo(0, 0));
   await page.screenshot({ path: output });
   console.log(`wrote ${output}`);
 } finally {

@@ -102,3 +102,16 @@ export const solution = (page) =>
     const v = (id) => w.querySelector(`[data-control="${id}"]`).value;
     return { caption: w.querySelector('.caption').textContent, scale: v(1014), offset: v(1015), constant: v(1016) };
   });
+
+/// The description that the browser gives a screen reader for the element
+/// of `role` named `name`, from its accessibility tree.
+export async function accessibleDescription(page, role, name) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const node = nodes.find((n) => n.role?.value === role && n.name?.value === name);
+    return node?.description?.value ?? null;
+  } finally {
+    await cdp.detach();
+  }
+}

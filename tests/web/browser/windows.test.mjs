@@ -2,7 +2,7 @@
 // window menu and its ways in, the About window, and what a screen reader
 // is told of every control.
 import {
-  assert, box, focused, messageBox, openBrowser, openForm, skipUnlessReady, solution, test,
+  accessibleDescription, assert, box, focused, messageBox, openBrowser, openForm, skipUnlessReady, solution, test,
   windowCaptions,
 } from './harness.mjs';
 import { kWorkedCases, typeCase } from './cases.mjs';
@@ -202,10 +202,10 @@ test('screen readers hear the desktop\'s names and roles', async () => {
     values[name] = await sol.getByRole('textbox', { name, exact: true }).inputValue();
   assert.deepEqual(values, { 'Azimuth Scale Factor': ' 348002', 'Azimuth Offset': 'ERROR',
     'Azimuth Constant': '1993902' });
-  assert.equal(await page.evaluate(() => {
-    const w = document.querySelector('.window[data-template="129"]');
-    return document.getElementById(w.getAttribute('aria-describedby')).textContent;
-  }), 'Negative values signify calculation errors.');
+  // The results are read out as the window opens, then its note.
+  assert.equal(await accessibleDescription(page, 'dialog', 'Solution'),
+    'Azimuth Scale Factor: 348002. Azimuth Offset: ERROR. Azimuth Constant: 1993902. ' +
+    'Negative values signify calculation errors.');
   // The form is out of reach while the Solution window is up.
   assert.equal(await page.evaluate(() => document.querySelector('.window[data-template="102"]').inert), true);
   await page.keyboard.press('Escape');
@@ -268,7 +268,8 @@ const layoutFaults = (templateId) =>
     if (size.join() !== wanted.join())
       faults.push(`client ${size} != ${wanted}`);
     // The controls in the order they stand in the window.
-    const placed = [...client.querySelectorAll('.edit, .radio, .push, .groupbox, .static, .icon')];
+    const placed = [...client.querySelectorAll('.edit, .radio, .push, .groupbox, .static, .icon')]
+      .filter((el) => !el.closest('.phone-only'));
     if (placed.length !== t.items.length)
       faults.push(`${placed.length} controls for ${t.items.length} items`);
     t.items.forEach((item, i) => {

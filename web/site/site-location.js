@@ -1,0 +1,53 @@
+// "Use my location" in the phone layout's site group: the device's position
+// as the form's site, asked for only when pressed.
+import { LocationError, accuracySentence, requestPosition, siteEntries } from './location.js';
+
+const kCommand = 'use-location';
+
+/// Adds the button and its status line to the input form, after the site's
+/// longitude; `writeForm` puts texts and choices into the form's controls.
+export function addLocationRow(form, N, writeForm) {
+  const row = document.createElement('div');
+  row.className = 'location';
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'push';
+  button.textContent = 'Use my location';
+  const status = document.createElement('p');
+  status.className = 'location-status';
+  status.setAttribute('role', 'status');
+  row.append(button, status);
+  form.addPhoneRow({ id: kCommand, after: N.IDC_SITE_WEST, element: row, focusTarget: button });
+
+  let asking = false;
+  form.phoneCommand = async (id) => {
+    if (id !== kCommand || asking)
+      return;
+    asking = true;
+    button.setAttribute('aria-busy', 'true');
+    status.textContent = 'Finding your location...';
+    form.manager.layout();
+    try {
+      const position = await requestPosition();
+      const site = siteEntries(position);
+      writeForm({
+        texts: {
+          [N.IDC_SITE_LAT_DEG]: site.latitudeDegrees,
+          [N.IDC_SITE_LAT_MIN]: site.latitudeMinutes,
+          [N.IDC_SITE_LON_DEG]: site.longitudeDegrees,
+          [N.IDC_SITE_LON_MIN]: site.longitudeMinutes,
+        },
+        choices: { [N.IDC_SITE_NORTH]: site.latitudeChoice, [N.IDC_SITE_EAST]: site.longitudeChoice },
+      });
+      status.textContent = accuracySentence(position);
+    } catch (error) {
+      if (!(error instanceof LocationError))
+        throw error;
+      status.textContent = error.message;
+    } finally {
+      asking = false;
+      button.removeAttribute('aria-busy');
+      form.manager.layout();
+    }
+  };
+}
