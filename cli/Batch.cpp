@@ -64,6 +64,11 @@ class BatchRun {
     // header cannot serve.
     bool TakeHeader(const CsvRecord& header)
     {
+        if (header.bBareCr) {
+            return Refuse(LineNumber(header.nLine) +
+                          ": the header row has a CR that no LF follows: lines that end in CR "
+                          "alone are not read as lines; end them with LF or CRLF");
+        }
         if (header.nProblem != CsvProblem::None) {
             return Refuse(LineNumber(header.nLine) +
                           ": the header row is malformed: " + DescribeCsvProblem(header.nProblem));
@@ -258,6 +263,7 @@ class BatchRun {
         if (row.nProblem != CsvProblem::None) {
             m_message = LineNumber(row.nLine) + ": " + DescribeCsvProblem(row.nProblem);
             if (row.nProblem != CsvProblem::RecordTooLong &&
+                row.nProblem != CsvProblem::QuoteNeverClosed &&
                 row.nProblemField < m_headerNames.size()) {
                 m_message += ", in the column " + m_headerNames[row.nProblemField];
             }
@@ -420,7 +426,13 @@ int RunBatchFile(std::string_view path, std::istream& standardInput, std::ostrea
         return RunBatch(standardInput, "standard input", out, err);
     }
     const std::string name(path);
-    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    int fd = -1;
+    // Opening a FIFO waits for its writer; a stop signal ends that wait.
+    while ((fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)) < 0 && errno == EINTR) {
+        if (StopSignal() != 0) {
+            return 128 + StopSignal();
+        }
+    }
     if (fd < 0) {
         ReportError(err, name + ": cannot be opened: " + std::strerror(errno));
         return kExitBadInput;

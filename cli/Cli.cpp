@@ -238,7 +238,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     // Every command's output is checked here, once it is all flushed: a
     // full disk, a closed pipe or a read-only descriptor is a failure.
     out.flush();
-    if (!out) {
+    // Output dropped because a stop signal came while it waited is no
+    // failure: the exit status says that the run was stopped.
+    if (!out && !(StopSignal() != 0 && OutputStoppedByASignal(out.rdbuf()))) {
         ReportError(err, "the output could not be written: " + DescribeWriteFailure(out.rdbuf()));
         status = kExitBadInput;
     }

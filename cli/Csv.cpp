@@ -19,6 +19,8 @@
 namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+// The most that a field's string keeps from record to record.
+constexpr std::size_t kKeptFieldBytes = 4096;
 
 // The bytes that end or quote a field, as a table: the scan and the writer
 // test every byte of every field against them.
@@ -51,8 +53,13 @@ inline bool StartField(CsvRecord& record, std::size_t maxFields)
     }
     if (record.nFieldCount == record.fields.size()) {
         record.fields.emplace_back();
+    } else if (std::string& field = record.fields[record.nFieldCount];
+               field.capacity() > kKeptFieldBytes) {
+        // A long field gives its memory back, or each column would keep
+        // the largest it ever held.
+        std::string().swap(field);
     } else {
-        record.fields[record.nFieldCount].clear();
+        field.clear();
     }
     ++record.nFieldCount;
     return true;
@@ -79,6 +86,11 @@ CsvReader::CsvReader(std::istream& in, CsvLimits limits, std::function<void()> o
 
 bool CsvReader::Fill()
 {
+    // A stop signal ends the input here, also where no read is waiting:
+    // skipping a line or empty lines would otherwise run on.
+    if (!m_bEnd && StopSignal() != 0) {
+        m_bEnd = true;
+    }
     if (m_bEnd) {
         return false;
     }
@@ -135,6 +147,7 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
     record.nProblem = CsvProblem::None;
     record.nProblemField = 0;
     record.bCrlf = false;
+    record.bBareCr = false;
     record.bPlain = false;
     record.rawText = {};
     StartField(record, m_limits.nMaxFields);
@@ -169,6 +182,11 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
         const std::size_t end = Extent(pos);
         if (pos >= end) {
             if (!m_bLineMode && pos >= m_windowEnd) {
+                m_bTooManyFields = false;
+                m_tooLongPlace = inQuotes   ? Place::InQuotes
+                                 : quoted   ? Place::AfterQuote
+                                 : unquoted ? Place::Unquoted
+                                            : Place::FieldStart;
                 return Scan::TooLong;
             }
             if (inQuotes) {
@@ -224,6 +242,8 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             endField(stop);
             pos = stop + 1;
             if (!StartField(record, m_limits.nMaxFields)) {
+                m_bTooManyFields = true;
+                m_tooLongPlace = Place::FieldStart;
                 return Scan::TooLong;
             }
             field = &record.fields[record.nFieldCount - 1];
@@ -254,6 +274,7 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             }
             field->push_back('\r');
             plain = false;
+            record.bBareCr = true;
             if (quoted) {
                 flag(CsvProblem::TextAfterClosingQuote);
             }
@@ -275,6 +296,52 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             field->push_back('"');
             unquoted = true;
             break;
+        }
+    }
+}
+
+// Reads on to the end of a record that is beyond the limits, keeping
+// nothing, from place in its field at buffer index pos: Complete after its
+// line end, else the input ended (inside quotes: Unterminated).
+CsvReader::Scan CsvReader::SkipRecord(std::size_t pos, Place place)
+{
+    for (;;) {
+        if (pos >= m_buffer.size()) {
+            m_nOffset += m_buffer.size();
+            m_buffer.clear();
+            pos = 0;
+            if (!Fill()) {
+                m_pos = 0;
+                return place == Place::InQuotes ? Scan::Unterminated : Scan::EndOfInput;
+            }
+        }
+        if (place == Place::InQuotes) {
+            const char* const from = m_buffer.data() + pos;
+            const void* const quote = std::memchr(from, '"', m_buffer.size() - pos);
+            const std::size_t stop =
+                quote == nullptr
+                    ? m_buffer.size()
+                    : static_cast<std::size_t>(static_cast<const char*>(quote) - m_buffer.data());
+            m_nLine += CountNewlines(m_buffer, pos, stop);
+            pos = stop;
+            if (quote != nullptr) {
+                ++pos;
+                place = Place::AfterQuote;
+            }
+            continue;
+        }
+        const char c = m_buffer[pos++];
+        if (c == '\n') {
+            ++m_nLine;
+            m_pos = pos;
+            return Scan::Complete;
+        }
+        if (c == ',') {
+            place = Place::FieldStart;
+        } else if (c == '"' && (place == Place::FieldStart || place == Place::AfterQuote)) {
+            place = Place::InQuotes; // opening quotes, or a doubled quote inside them
+        } else {
+            place = Place::Unquoted;
         }
     }
 }
@@ -385,8 +452,14 @@ bool CsvReader::Next(CsvRecord& record)
             pos += 3;
         }
     }
-    // Empty lines carry no record.
+    // Empty lines carry no record. Those read are let go as they pass, so
+    // that an endless run of them takes no more memory than one chunk.
     for (;;) {
+        if (pos == m_buffer.size() && pos > 0) {
+            m_nOffset += pos;
+            m_buffer.clear();
+            pos = 0;
+        }
         const std::size_t end = Extent(pos);
         if (pos >= end) {
             m_pos = pos;
@@ -414,7 +487,6 @@ bool CsvReader::Next(CsvRecord& record)
 
     m_windowEnd = recordStart + m_limits.nMaxRecordBytes + 1;
     const Scan scan = ScanFields(record, pos);
-    const std::uint64_t windowEnd = m_nOffset + m_windowEnd;
     m_windowEnd = kNone;
     if ((scan == Scan::EndOfInput || scan == Scan::Unterminated) && InputCut()) {
         // The input stopped inside this record: what came of it is no row.
@@ -438,13 +510,27 @@ bool CsvReader::Next(CsvRecord& record)
     case Scan::Unterminated:
         m_nLinesUntil = m_nOffset + m_buffer.size();
         return ReadLine(record, recordStart);
-    case Scan::TooLong:
-        m_nLinesUntil = windowEnd;
-        if (!ReadLine(record, recordStart)) {
-            return false;
+    case Scan::TooLong: {
+        // One bad record, however many lines its quotes cover. Of one beyond
+        // the byte limit nothing is shown, since no field of it is whole.
+        if (!m_bTooManyFields) {
+            record.nFieldCount = 0;
         }
         record.nProblem = CsvProblem::RecordTooLong;
+        record.nProblemField = record.nFieldCount == 0 ? 0 : record.nFieldCount - 1;
+        record.bPlain = false;
+        record.rawText = {};
+        const Scan end = SkipRecord(pos, m_tooLongPlace);
+        if (end != Scan::Complete && InputCut()) {
+            m_bUnfinished = true;
+            m_nUnfinishedLine = record.nLine;
+            return false;
+        }
+        if (end == Scan::Unterminated) {
+            record.nProblem = CsvProblem::QuoteNeverClosed;
+        }
         break;
+    }
     }
     return true;
 }
@@ -486,6 +572,9 @@ const char* DescribeCsvProblem(CsvProblem problem)
         return "a quoted field that is not closed properly";
     case CsvProblem::RecordTooLong:
         return "the record is too long (is a quote left open?)";
+    case CsvProblem::QuoteNeverClosed:
+        return "the record is too long, and a quote in it is never closed: the rest of the input "
+               "is part of it";
     }
     return "unknown problem";
 }

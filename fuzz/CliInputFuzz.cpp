@@ -106,7 +106,8 @@ std::vector<std::vector<std::string>> ReadRecords(std::istream& in, const CsvLim
         Check(record.nLine > lastLine, "records out of line order", origin);
         lastLine = record.nLine;
         Check(record.nFieldCount <= limits.nMaxFields, "more fields than the limit", origin);
-        Check(record.nFieldCount >= 1 || record.nProblem == CsvProblem::RecordTooLong,
+        Check(record.nFieldCount >= 1 || record.nProblem == CsvProblem::RecordTooLong ||
+                  record.nProblem == CsvProblem::QuoteNeverClosed,
               "a record without fields", origin);
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < record.nFieldCount; ++i) {
