@@ -125,8 +125,8 @@ class BatchRun {
             return Refuse("the header has the column sat3_count but no sat3_lon");
         }
 
-        m_headerNames.assign(header.fields.begin(),
-                             header.fields.begin() +
+        m_headerNames.assign(header.views.begin(),
+                             header.views.begin() +
                                  static_cast<std::ptrdiff_t>(header.nFieldCount));
         m_lineEnd = header.bCrlf ? "\r\n" : "\n";
         for (const std::string& name : m_headerNames) {

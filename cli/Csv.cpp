@@ -436,7 +436,81 @@ bool CsvReader::ReadLine(CsvRecord& record, std::size_t lineStart)
     return true;
 }
 
+// The common record, a line already read whole, without quotes and without
+// a CR but the one before its LF, is split at its commas in one pass,
+// without the scan's states. False for any other, which the scan then
+// reads from the start (it sets every part of record anew).
+bool CsvReader::ReadPlainLine(CsvRecord& record, std::size_t start)
+{
+    const char* const base = m_buffer.data();
+    const std::size_t maxBytes = m_limits.nMaxRecordBytes;
+    const std::size_t look = std::min(m_buffer.size() - start, std::min(maxBytes, kNone - 2) + 2);
+    const void* const newline = std::memchr(base + start, '\n', look);
+    if (newline == nullptr) {
+        return false;
+    }
+    const std::size_t next = static_cast<std::size_t>(static_cast<const char*>(newline) - base) + 1;
+    std::size_t end = next - 1;
+    const bool crlf = end > start && base[end - 1] == '\r';
+    if (crlf) {
+        --end;
+    }
+    const char* const from = base + start;
+    const char* const stop = base + end;
+    const auto length = static_cast<std::size_t>(stop - from);
+    if (length > maxBytes || std::memchr(from, '"', length) != nullptr ||
+        std::memchr(from, '\r', length) != nullptr) {
+        return false; // a quote or a CR: the scan reads it
+    }
+    std::size_t count = 0;
+    for (const char* field = from;; ++field) {
+        if (count == m_limits.nMaxFields) {
+            return false;
+        }
+        const char* fieldEnd = field;
+        while (fieldEnd != stop && *fieldEnd != ',') {
+            ++fieldEnd;
+        }
+        if (count == record.views.size()) {
+            record.views.emplace_back();
+        }
+        record.views[count++] = std::string_view(field, static_cast<std::size_t>(fieldEnd - field));
+        if (fieldEnd == stop) {
+            break;
+        }
+        field = fieldEnd;
+    }
+    record.nFieldCount = count;
+    record.nProblem = CsvProblem::None;
+    record.nProblemField = 0;
+    record.bCrlf = crlf;
+    record.bBareCr = false;
+    record.bPlain = true;
+    record.rawText = std::string_view(from, length);
+    ++m_nLine;
+    m_pos = next;
+    m_bViewed = true;
+    return true;
+}
+
 bool CsvReader::Next(CsvRecord& record)
+{
+    m_bViewed = false;
+    if (!ReadRecord(record)) {
+        return false;
+    }
+    if (!m_bViewed) {
+        if (record.views.size() < record.nFieldCount) {
+            record.views.resize(record.nFieldCount);
+        }
+        for (std::size_t i = 0; i < record.nFieldCount; ++i) {
+            record.views[i] = record.fields[i];
+        }
+    }
+    return true;
+}
+
+bool CsvReader::ReadRecord(CsvRecord& record)
 {
     if (m_pos >= m_limits.nChunkBytes || m_pos == m_buffer.size()) {
         m_buffer.erase(0, m_pos);
@@ -485,6 +559,9 @@ bool CsvReader::Next(CsvRecord& record)
         return ReadLine(record, recordStart);
     }
 
+    if (ReadPlainLine(record, recordStart)) {
+        return true;
+    }
     m_windowEnd = recordStart + m_limits.nMaxRecordBytes + 1;
     const Scan scan = ScanFields(record, pos);
     m_windowEnd = kNone;

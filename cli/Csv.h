@@ -47,10 +47,13 @@ enum class CsvProblem {
     QuoteNeverClosed,      ///< beyond the limits, and inside quotes to the end of the input
 };
 
-/// One record. The vector keeps its strings from record to record, so that
-/// reading allocates only when a record is longer than any before it.
+/// One record, its fields read by Field(). A plain line's fields are seen
+/// where they stand in the reader's buffer; the others are built in
+/// fields, whose strings are kept from record to record, so that reading
+/// allocates only when a record is longer than any before it.
 struct CsvRecord {
-    std::vector<std::string> fields; ///< the first nFieldCount are this record's
+    std::vector<std::string> fields;     ///< the fields the reader had to build
+    std::vector<std::string_view> views; ///< the first nFieldCount are this record's
     std::size_t nFieldCount = 0;
     CsvProblem nProblem = CsvProblem::None;
     std::size_t nProblemField = 0; ///< index of the field with the problem
@@ -64,7 +67,8 @@ struct CsvRecord {
     bool bPlain = false;
     std::string_view rawText;
 
-    std::string_view Field(std::size_t index) const { return fields[index]; }
+    /// A field's text, valid until the next read.
+    std::string_view Field(std::size_t index) const { return views[index]; }
 };
 
 struct CsvLimits {
@@ -100,6 +104,8 @@ class CsvReader {
     std::size_t Extent(std::size_t pos);
     Scan ScanFields(CsvRecord& record, std::size_t& pos);
     Scan SkipRecord(std::size_t pos, Place place);
+    bool ReadPlainLine(CsvRecord& record, std::size_t start);
+    bool ReadRecord(CsvRecord& record);
     bool ReadLine(CsvRecord& record, std::size_t lineStart);
     bool InputCut() const;
     void DiscardRestOfLine();
@@ -113,6 +119,7 @@ class CsvReader {
     std::uint64_t m_nLinesUntil = 0; ///< records starting before this offset are single lines
     std::size_t m_windowEnd = 0;     ///< the scan may not look at this index or beyond
     bool m_bLineMode = false;        ///< the window ends a line, not the record limit
+    bool m_bViewed = false;          ///< the record's views are set (a plain line)
     Place m_tooLongPlace = Place::FieldStart; ///< where the last TooLong scan stopped
     bool m_bTooManyFields = false;            ///< it stopped at the field limit
     std::uint64_t m_nLine = 1;

@@ -114,9 +114,10 @@ std::vector<std::vector<std::string>> ReadRecords(std::istream& in, const CsvLim
             bytes += record.Field(i).size();
         }
         Check(bytes <= limits.nMaxRecordBytes, "fields longer than the record limit", origin);
-        records.emplace_back(record.fields.begin(),
-                             record.fields.begin() +
-                                 static_cast<std::ptrdiff_t>(record.nFieldCount));
+        std::vector<std::string>& fields = records.emplace_back();
+        for (std::size_t i = 0; i < record.nFieldCount; ++i) {
+            fields.emplace_back(record.Field(i));
+        }
         if (problems != nullptr) {
             problems->push_back(record.nProblem);
         }

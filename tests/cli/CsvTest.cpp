@@ -51,8 +51,9 @@ std::vector<Record> ReadAll(std::istream& in, const CsvLimits& limits, bool* fai
     std::vector<Record> records;
     while (reader.Next(record)) {
         Record copy;
-        copy.fields.assign(record.fields.begin(),
-                           record.fields.begin() + static_cast<std::ptrdiff_t>(record.nFieldCount));
+        for (std::size_t i = 0; i < record.nFieldCount; ++i) {
+            copy.fields.emplace_back(record.Field(i));
+        }
         copy.problem = record.nProblem;
         copy.problemField = record.nProblem == CsvProblem::None ? 0 : record.nProblemField;
         copy.line = record.nLine;
