@@ -20,6 +20,18 @@ bool IsHemisphereLetter(char c)
     return upper == 'N' || upper == 'S' || upper == 'E' || upper == 'W';
 }
 
+// Where the first ':' is, by a loop: the parts are a few characters long,
+// and a batch reads millions of them.
+std::size_t FindColon(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ':') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 bool Fail(std::string& error, std::string_view name, std::string_view rule)
 {
     error.assign(name);
@@ -113,7 +125,7 @@ bool ReadAngleEntry(std::string_view text, AngleKind kind, std::string_view name
             (unsignedNumber.front() == '-' || unsignedNumber.front() == '+')) {
             return Fail(error, name, "give a sign or a hemisphere letter, not both.");
         }
-        const std::size_t colon = number.find(':');
+        const std::size_t colon = FindColon(number);
         double degrees = 0.0;
         if (!ReadDegrees(number.substr(0, colon), maximum, name, degrees, error)) {
             return false;
@@ -127,7 +139,7 @@ bool ReadAngleEntry(std::string_view text, AngleKind kind, std::string_view name
         return true;
     }
 
-    if (body.find(':') != std::string_view::npos) {
+    if (FindColon(body) != std::string_view::npos) {
         return Fail(error, name,
                     "degrees and minutes need a hemisphere letter, " + std::string(letters) + ".");
     }

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -178,20 +179,32 @@ class BatchRun {
             m_bAllUsable = false;
         }
 
+        // The three values and the status, made in one buffer and appended
+        // at once: a batch writes millions of them.
+        // Room for three numbers of at most 11 characters, their commas and
+        // the longest status.
+        char values[64];
+        char* put = values;
+        const auto putInt = [&put](std::int32_t value) {
+            char digits[16];
+            const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+            put = std::copy(static_cast<const char*>(digits), end, put);
+        };
         if (status != "invalid" && result.nStatus == AzCalOk) {
-            AppendInt(result.nScaleFactor);
-            m_text.push_back(',');
+            putInt(result.nScaleFactor);
+            *put++ = ',';
             if (!result.bOffsetOutOfRange) {
-                AppendInt(result.nOffset);
+                putInt(result.nOffset);
             }
-            m_text.push_back(',');
-            AppendInt(result.nConstant);
-            m_text.push_back(',');
+            *put++ = ',';
+            putInt(result.nConstant);
+            *put++ = ',';
         } else {
-            m_text.append(",,,");
+            put = std::copy_n(",,,", 3, put);
         }
-        m_text.append(status);
-        m_text.push_back(',');
+        put = std::copy(status.begin(), status.end(), put);
+        *put++ = ',';
+        m_text.append(values, static_cast<std::size_t>(put - values));
         AppendCsvField(m_text, m_message);
         if (m_sat3Lon != kNoColumn) {
             AppendCheck(status != "invalid" && result.nStatus == AzCalOk);

@@ -16,21 +16,8 @@
 #include <fast_float/fast_float.h>
 
 // Classification by hand rather than <cctype>: only ASCII counts, whatever
-// the locale, and a char beyond ASCII is just another character.
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
+// the locale, and a char beyond ASCII is just another character. IsBlank
+// and TrimBlanks are inline in the header, for the command line's batch.
 namespace {
 
 bool IsDigit(char c)
