@@ -50,6 +50,36 @@ bool RefuseLongPart(std::string_view name, std::string& error)
                     " characters.");
 }
 
+enum class PartFault { TooLong, NotANumber, OutOfRange };
+
+// A number part's refusal, kept out of the way of the reading itself:
+// "NAME(QUALIFIER): rule".
+template <class T>
+[[gnu::cold, gnu::noinline]] bool RefuseNumberPart(PartFault fault, std::string_view name,
+                                                   std::string_view qualifier, T minimum, T maximum,
+                                                   std::string& error)
+{
+    const std::string partName = std::string(name).append(qualifier);
+    constexpr bool kDecimal = std::is_same_v<T, double>;
+    switch (fault) {
+    case PartFault::TooLong:
+        return RefuseLongPart(partName, error);
+    case PartFault::NotANumber:
+        return Fail(error, partName, kDecimal ? kMsgParseReal : kMsgParseInt);
+    case PartFault::OutOfRange:
+        break;
+    }
+    const auto format = [](T bound) {
+        if constexpr (kDecimal)
+            return FormatDoubleText(bound);
+        else
+            return FormatIntText(bound);
+    };
+    return Fail(error, partName,
+                FillMessage(kDecimal ? kMsgParseRealRange : kMsgParseIntRange, format(minimum),
+                            format(maximum)));
+}
+
 // A number part by its box's rules (ParseDoubleText or ParseIntText), then
 // the form's range check, written so that a NaN fails it too. A refusal
 // names the part as name followed by qualifier, built only then: a batch
@@ -58,30 +88,20 @@ template <class T>
 bool ReadNumberPart(std::string_view text, std::string_view name, std::string_view qualifier,
                     T minimum, T maximum, T& number, std::string& error)
 {
-    const auto partName = [name, qualifier] { return std::string(name).append(qualifier); };
     if (text.size() > kMaxNumberTextChars) {
-        return RefuseLongPart(partName(), error);
+        return RefuseNumberPart(PartFault::TooLong, name, qualifier, minimum, maximum, error);
     }
-    constexpr bool kDecimal = std::is_same_v<T, double>;
     T value{};
     bool parsed = false;
-    if constexpr (kDecimal)
+    if constexpr (std::is_same_v<T, double>)
         parsed = ParseDoubleText(text, value);
     else
         parsed = ParseIntText(text, value);
     if (!parsed) {
-        return Fail(error, partName(), kDecimal ? kMsgParseReal : kMsgParseInt);
+        return RefuseNumberPart(PartFault::NotANumber, name, qualifier, minimum, maximum, error);
     }
     if (!(value >= minimum && value <= maximum)) {
-        const auto format = [](T bound) {
-            if constexpr (kDecimal)
-                return FormatDoubleText(bound);
-            else
-                return FormatIntText(bound);
-        };
-        return Fail(error, partName(),
-                    FillMessage(kDecimal ? kMsgParseRealRange : kMsgParseIntRange, format(minimum),
-                                format(maximum)));
+        return RefuseNumberPart(PartFault::OutOfRange, name, qualifier, minimum, maximum, error);
     }
     number = value;
     return true;
@@ -100,6 +120,22 @@ bool ReadMinutes(std::string_view text, std::string_view name, int& minutes, std
     return ReadNumberPart(text, name, " (minutes)", 0, kMaxMinutes, minutes, error);
 }
 
+// The angle's refusals that build their text, out of the way of the reading.
+[[gnu::cold, gnu::noinline]] bool RefuseLetter(bool latitude, std::string_view letters, char letter,
+                                               std::string_view name, std::string& error)
+{
+    return Fail(error, name,
+                std::string(latitude ? "a latitude" : "a longitude") + " takes " +
+                    std::string(letters) + ", not " + std::string(1, letter) + ".");
+}
+
+[[gnu::cold, gnu::noinline]] bool
+RefuseMinutesWithoutLetter(std::string_view letters, std::string_view name, std::string& error)
+{
+    return Fail(error, name,
+                "degrees and minutes need a hemisphere letter, " + std::string(letters) + ".");
+}
+
 } // namespace
 
 bool ReadAngleEntry(std::string_view text, AngleKind kind, std::string_view name, AngleEntry& entry,
@@ -115,9 +151,7 @@ bool ReadAngleEntry(std::string_view text, AngleKind kind, std::string_view name
         const char letter = UpperAscii(body.back());
         const bool latitudeLetter = letter == 'N' || letter == 'S';
         if (latitudeLetter != latitude) {
-            return Fail(error, name,
-                        std::string(latitude ? "a latitude" : "a longitude") + " takes " +
-                            std::string(letters) + ", not " + std::string(1, letter) + ".");
+            return RefuseLetter(latitude, letters, letter, name, error);
         }
         const std::string_view number = body.substr(0, body.size() - 1);
         const std::string_view unsignedNumber = TrimBlanks(number);
@@ -140,8 +174,7 @@ bool ReadAngleEntry(std::string_view text, AngleKind kind, std::string_view name
     }
 
     if (FindColon(body) != std::string_view::npos) {
-        return Fail(error, name,
-                    "degrees and minutes need a hemisphere letter, " + std::string(letters) + ".");
+        return RefuseMinutesWithoutLetter(letters, name, error);
     }
     // A signed decimal. The sign stands for the buttons, so what follows it
     // is read as the degree box would read it; that box never holds a sign
