@@ -20,6 +20,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -171,9 +172,11 @@ class BatchRun {
         AzimuthCalibrationResult result{};
         if (ReadRow(row)) {
             result = SolveAzimuthCalibration(m_input);
-            const CalibrationVerdict verdict = JudgeCalibration(result);
+            CalibrationVerdict verdict = JudgeCalibration(result);
             status = verdict.pszName;
-            m_message = verdict.strMessage;
+            if (!verdict.strMessage.empty()) {
+                m_message = std::move(verdict.strMessage);
+            }
             m_bAllUsable = m_bAllUsable && verdict.IsUsable();
         } else {
             m_bAllUsable = false;
@@ -181,8 +184,8 @@ class BatchRun {
 
         // The three values and the status, made in one buffer and appended
         // at once: a batch writes millions of them.
-        // Room for three numbers of at most 11 characters, their commas and
-        // the longest status.
+        // Room for three numbers of at most 11 characters, their commas, the
+        // longest status and a line end.
         char values[64];
         char* put = values;
         const auto putInt = [&put](std::int32_t value) {
@@ -204,12 +207,17 @@ class BatchRun {
         }
         put = std::copy(status.begin(), status.end(), put);
         *put++ = ',';
-        m_text.append(values, static_cast<std::size_t>(put - values));
-        AppendCsvField(m_text, m_message);
-        if (m_sat3Lon != kNoColumn) {
-            AppendCheck(status != "invalid" && result.nStatus == AzCalOk);
+        if (m_message.empty() && m_sat3Lon == kNoColumn) {
+            put = std::copy(m_lineEnd.begin(), m_lineEnd.end(), put); // the row ends here
+            m_text.append(values, static_cast<std::size_t>(put - values));
+        } else {
+            m_text.append(values, static_cast<std::size_t>(put - values));
+            AppendCsvField(m_text, m_message);
+            if (m_sat3Lon != kNoColumn) {
+                AppendCheck(status != "invalid" && result.nStatus == AzCalOk);
+            }
+            m_text.append(m_lineEnd);
         }
-        m_text.append(m_lineEnd);
         if (m_text.size() >= kFlushBytes) {
             Flush();
         }
