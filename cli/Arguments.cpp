@@ -20,6 +20,18 @@ bool IsHemisphereLetter(char c)
     return upper == 'N' || upper == 'S' || upper == 'E' || upper == 'W';
 }
 
+// Where the first ':' is, by a loop: the parts are a few characters long,
+// and a batch reads millions of them.
+std::size_t FindColon(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ':') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 bool Fail(std::string& error, std::string_view name, std::string_view rule)
 {
     error.assign(name);
@@ -38,6 +50,36 @@ bool RefuseLongPart(std::string_view name, std::string& error)
                     " characters.");
 }
 
+enum class PartFault { TooLong, NotANumber, OutOfRange };
+
+// A number part's refusal, kept out of the way of the reading itself:
+// "NAME(QUALIFIER): rule".
+template <class T>
+[[gnu::cold, gnu::noinline]] bool RefuseNumberPart(PartFault fault, std::string_view name,
+                                                   std::string_view qualifier, T minimum, T maximum,
+                                                   std::string& error)
+{
+    const std::string partName = std::string(name).append(qualifier);
+    constexpr bool kDecimal = std::is_same_v<T, double>;
+    switch (fault) {
+    case PartFault::TooLong:
+        return RefuseLongPart(partName, error);
+    case PartFault::NotANumber:
+        return Fail(error, partName, kDecimal ? kMsgParseReal : kMsgParseInt);
+    case PartFault::OutOfRange:
+        break;
+    }
+    const auto format = [](T bound) {
+        if constexpr (kDecimal)
+            return FormatDoubleText(bound);
+        else
+            return FormatIntText(bound);
+    };
+    return Fail(error, partName,
+                FillMessage(kDecimal ? kMsgParseRealRange : kMsgParseIntRange, format(minimum),
+                            format(maximum)));
+}
+
 // A number part by its box's rules (ParseDoubleText or ParseIntText), then
 // the form's range check, written so that a NaN fails it too. A refusal
 // names the part as name followed by qualifier, built only then: a batch
@@ -46,30 +88,20 @@ template <class T>
 bool ReadNumberPart(std::string_view text, std::string_view name, std::string_view qualifier,
                     T minimum, T maximum, T& number, std::string& error)
 {
-    const auto partName = [name, qualifier] { return std::string(name).append(qualifier); };
     if (text.size() > kMaxNumberTextChars) {
-        return RefuseLongPart(partName(), error);
+        return RefuseNumberPart(PartFault::TooLong, name, qualifier, minimum, maximum, error);
     }
-    constexpr bool kDecimal = std::is_same_v<T, double>;
     T value{};
     bool parsed = false;
-    if constexpr (kDecimal)
+    if constexpr (std::is_same_v<T, double>)
         parsed = ParseDoubleText(text, value);
     else
         parsed = ParseIntText(text, value);
     if (!parsed) {
-        return Fail(error, partName(), kDecimal ? kMsgParseReal : kMsgParseInt);
+        return RefuseNumberPart(PartFault::NotANumber, name, qualifier, minimum, maximum, error);
     }
     if (!(value >= minimum && value <= maximum)) {
-        const auto format = [](T bound) {
-            if constexpr (kDecimal)
-                return FormatDoubleText(bound);
-            else
-                return FormatIntText(bound);
-        };
-        return Fail(error, partName(),
-                    FillMessage(kDecimal ? kMsgParseRealRange : kMsgParseIntRange, format(minimum),
-                                format(maximum)));
+        return RefuseNumberPart(PartFault::OutOfRange, name, qualifier, minimum, maximum, error);
     }
     number = value;
     return true;
@@ -88,6 +120,22 @@ bool ReadMinutes(std::string_view text, std::string_view name, int& minutes, std
     return ReadNumberPart(text, name, " (minutes)", 0, kMaxMinutes, minutes, error);
 }
 
+// The angle's refusals that build their text, out of the way of the reading.
+[[gnu::cold, gnu::noinline]] bool RefuseLetter(bool latitude, std::string_view letters, char letter,
+                                               std::string_view name, std::string& error)
+{
+    return Fail(error, name,
+                std::string(latitude ? "a latitude" : "a longitude") + " takes " +
+                    std::string(letters) + ", not " + std::string(1, letter) + ".");
+}
+
+[[gnu::cold, gnu::noinline]] bool
+RefuseMinutesWithoutLetter(std::string_view letters, std::string_view name, std::string& error)
+{
+    return Fail(error, name,
+                "degrees and minutes need a hemisphere letter, " + std::string(letters) + ".");
+}
+
 } // namespace
 
 bool ReadAngleEntry(std::string_view text, AngleKind kind, std::string_view name, AngleEntry& entry,
@@ -103,9 +151,7 @@ bool ReadAngleEntry(std::string_view text, AngleKind kind, std::string_view name
         const char letter = UpperAscii(body.back());
         const bool latitudeLetter = letter == 'N' || letter == 'S';
         if (latitudeLetter != latitude) {
-            return Fail(error, name,
-                        std::string(latitude ? "a latitude" : "a longitude") + " takes " +
-                            std::string(letters) + ", not " + std::string(1, letter) + ".");
+            return RefuseLetter(latitude, letters, letter, name, error);
         }
         const std::string_view number = body.substr(0, body.size() - 1);
         const std::string_view unsignedNumber = TrimBlanks(number);
@@ -113,7 +159,7 @@ bool ReadAngleEntry(std::string_view text, AngleKind kind, std::string_view name
             (unsignedNumber.front() == '-' || unsignedNumber.front() == '+')) {
             return Fail(error, name, "give a sign or a hemisphere letter, not both.");
         }
-        const std::size_t colon = number.find(':');
+        const std::size_t colon = FindColon(number);
         double degrees = 0.0;
         if (!ReadDegrees(number.substr(0, colon), maximum, name, degrees, error)) {
             return false;
@@ -127,9 +173,8 @@ bool ReadAngleEntry(std::string_view text, AngleKind kind, std::string_view name
         return true;
     }
 
-    if (body.find(':') != std::string_view::npos) {
-        return Fail(error, name,
-                    "degrees and minutes need a hemisphere letter, " + std::string(letters) + ".");
+    if (FindColon(body) != std::string_view::npos) {
+        return RefuseMinutesWithoutLetter(letters, name, error);
     }
     // A signed decimal. The sign stands for the buttons, so what follows it
     // is read as the degree box would read it; that box never holds a sign

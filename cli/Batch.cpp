@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -65,6 +67,11 @@ class BatchRun {
     // header cannot serve.
     bool TakeHeader(const CsvRecord& header)
     {
+        if (header.bBareCr) {
+            return Refuse(LineNumber(header.nLine) +
+                          ": the header row has a CR that no LF follows: lines that end in CR "
+                          "alone are not read as lines; end them with LF or CRLF");
+        }
         if (header.nProblem != CsvProblem::None) {
             return Refuse(LineNumber(header.nLine) +
                           ": the header row is malformed: " + DescribeCsvProblem(header.nProblem));
@@ -121,8 +128,8 @@ class BatchRun {
             return Refuse("the header has the column sat3_count but no sat3_lon");
         }
 
-        m_headerNames.assign(header.fields.begin(),
-                             header.fields.begin() +
+        m_headerNames.assign(header.views.begin(),
+                             header.views.begin() +
                                  static_cast<std::ptrdiff_t>(header.nFieldCount));
         m_lineEnd = header.bCrlf ? "\r\n" : "\n";
         for (const std::string& name : m_headerNames) {
@@ -166,33 +173,52 @@ class BatchRun {
         AzimuthCalibrationResult result{};
         if (ReadRow(row)) {
             result = SolveAzimuthCalibration(m_input);
-            const CalibrationVerdict verdict = JudgeCalibration(result);
+            CalibrationVerdict verdict = JudgeCalibration(result);
             status = verdict.pszName;
-            m_message = verdict.strMessage;
+            if (!verdict.strMessage.empty()) {
+                m_message = std::move(verdict.strMessage);
+            }
             m_bAllUsable = m_bAllUsable && verdict.IsUsable();
         } else {
             m_bAllUsable = false;
         }
 
+        // The three values and the status, made in one buffer and appended
+        // at once: a batch writes millions of them.
+        // Room for three numbers of at most 11 characters, their commas, the
+        // longest status and a line end.
+        char values[64];
+        char* put = values;
+        const auto putInt = [&put](std::int32_t value) {
+            char digits[16];
+            const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+            put = std::copy(static_cast<const char*>(digits), end, put);
+        };
         if (status != "invalid" && result.nStatus == AzCalOk) {
-            AppendInt(result.nScaleFactor);
-            m_text.push_back(',');
+            putInt(result.nScaleFactor);
+            *put++ = ',';
             if (!result.bOffsetOutOfRange) {
-                AppendInt(result.nOffset);
+                putInt(result.nOffset);
             }
-            m_text.push_back(',');
-            AppendInt(result.nConstant);
-            m_text.push_back(',');
+            *put++ = ',';
+            putInt(result.nConstant);
+            *put++ = ',';
         } else {
-            m_text.append(",,,");
+            put = std::copy_n(",,,", 3, put);
         }
-        m_text.append(status);
-        m_text.push_back(',');
-        AppendCsvField(m_text, m_message);
-        if (m_sat3Lon != kNoColumn) {
-            AppendCheck(status != "invalid" && result.nStatus == AzCalOk);
+        put = std::copy(status.begin(), status.end(), put);
+        *put++ = ',';
+        if (m_message.empty() && m_sat3Lon == kNoColumn) {
+            put = std::copy(m_lineEnd.begin(), m_lineEnd.end(), put); // the row ends here
+            m_text.append(values, static_cast<std::size_t>(put - values));
+        } else {
+            m_text.append(values, static_cast<std::size_t>(put - values));
+            AppendCsvField(m_text, m_message);
+            if (m_sat3Lon != kNoColumn) {
+                AppendCheck(status != "invalid" && result.nStatus == AzCalOk);
+            }
+            m_text.append(m_lineEnd);
         }
-        m_text.append(m_lineEnd);
         if (m_text.size() >= kFlushBytes) {
             Flush();
         }
@@ -251,6 +277,7 @@ class BatchRun {
         if (row.nProblem != CsvProblem::None) {
             m_message = LineNumber(row.nLine) + ": " + DescribeCsvProblem(row.nProblem);
             if (row.nProblem != CsvProblem::RecordTooLong &&
+                row.nProblem != CsvProblem::QuoteNeverClosed &&
                 row.nProblemField < m_headerNames.size()) {
                 m_message += ", in the column " + m_headerNames[row.nProblemField];
             }
@@ -413,7 +440,13 @@ int RunBatchFile(std::string_view path, std::istream& standardInput, std::ostrea
         return RunBatch(standardInput, "standard input", out, err);
     }
     const std::string name(path);
-    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    int fd = -1;
+    // Opening a FIFO waits for its writer; a stop signal ends that wait.
+    while ((fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)) < 0 && errno == EINTR) {
+        if (StopSignal() != 0) {
+            return 128 + StopSignal();
+        }
+    }
     if (fd < 0) {
         ReportError(err, name + ": cannot be opened: " + std::strerror(errno));
         return kExitBadInput;

@@ -28,8 +28,8 @@
 /// input did not finish is left out, and reported), and at the first write
 /// that fails (which the caller reports). A stop signal ends the run after
 /// the row in hand, with 128 plus its number. Otherwise kExitOk when every
-/// row has a usable calibration, else kExitNoCalibration. Memory stays the
-/// same however many rows there are.
+/// row has a usable calibration, else kExitNoCalibration. Memory stays
+/// within a fixed bound, whatever the input.
 int RunBatch(std::istream& in, std::string_view inputName, std::ostream& out, std::ostream& err,
              const CsvLimits& limits = {});
 

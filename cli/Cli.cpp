@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -104,6 +105,112 @@ std::vector<std::string> SortArguments(const CLI::App& app, const std::vector<st
         front.insert(front.end(), positional.begin(), positional.end());
     }
     return front;
+}
+
+std::string SeeHelp(std::string_view command = {})
+{
+    std::string see = " (see " + std::string(kProgramName);
+    if (!command.empty()) {
+        see.append(" ").append(command);
+    }
+    return see + " --help)";
+}
+
+std::string OptionName(const std::string& arg)
+{
+    return arg.substr(0, arg.find('='));
+}
+
+bool IsDashWord(const std::string& arg)
+{
+    return arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.';
+}
+
+// The faults in the words as typed that CLI11 would report by another word:
+// an unknown command or option ("A subcommand is required"), an option that
+// needs a value and has none, or one argument too many, which once the
+// arguments are sorted (SortArguments) would be reported beside a -- that
+// the user never typed, or as the last argument instead of the dash word
+// that took a place. Empty when there is none of these.
+std::string FindWrongWord(const CLI::App& app, const std::vector<std::string>& args)
+{
+    std::size_t i = 0;
+    for (; i < args.size() && args[i].starts_with('-'); ++i) {
+        if (args[i] == "--") {
+            return {};
+        }
+        if (app.get_option_no_throw(OptionName(args[i])) == nullptr) {
+            return args[i] + ": no such option" + SeeHelp();
+        }
+    }
+    if (i == args.size()) {
+        return {};
+    }
+    const std::vector<const CLI::App*> named = app.get_subcommands(
+        [&name = args[i]](const CLI::App* command) { return command->check_name(name); });
+    if (named.empty()) {
+        std::string names;
+        const std::vector<const CLI::App*> all = app.get_subcommands({});
+        for (std::size_t c = 0; c < all.size(); ++c) {
+            names += c == 0 ? "" : (c + 1 == all.size() ? " and " : ", ");
+            names += all[c]->get_name();
+        }
+        return args[i] + ": no such command; the commands are " + names + SeeHelp();
+    }
+    const CLI::App& command = *named.front();
+    const std::string& name = command.get_name();
+    std::vector<std::string> positional;
+    std::string dashWord;
+    for (++i; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            positional.insert(positional.end(), args.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                              args.end());
+            break;
+        }
+        if (arg == "-h") {
+            continue;
+        }
+        if (arg.starts_with("--")) {
+            const CLI::Option* option = command.get_option_no_throw(OptionName(arg));
+            if (option == nullptr) {
+                return arg + ": " + name + " has no such option" + SeeHelp(name);
+            }
+            if (option->get_items_expected_min() > 0 && arg.find('=') == std::string::npos) {
+                if (i + 1 == args.size()) {
+                    return arg + ": needs a value" + SeeHelp(name);
+                }
+                ++i;
+            }
+            continue;
+        }
+        if (dashWord.empty() && IsDashWord(arg)) {
+            dashWord = arg;
+        }
+        positional.push_back(arg);
+    }
+    std::size_t places = 0;
+    for (const CLI::Option* option :
+         command.get_options([](const CLI::Option* o) { return o->get_positional(); })) {
+        const int most = option->get_items_expected_max();
+        places = most < 0 || places + static_cast<std::size_t>(most) < places
+                     ? std::numeric_limits<std::size_t>::max()
+                     : places + static_cast<std::size_t>(most);
+    }
+    if (positional.size() <= places) {
+        return {};
+    }
+    if (!dashWord.empty()) {
+        return dashWord + ": " + name + " has no such option" + SeeHelp(name);
+    }
+    std::string extra;
+    for (std::size_t p = places; p < positional.size(); ++p) {
+        extra += (p == places ? "" : " ") + positional[p];
+    }
+    return std::string(positional.size() - places == 1 ? "The following argument was not expected: "
+                                                       : "The following arguments were not "
+                                                         "expected: ") +
+           extra + SeeHelp();
 }
 
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -202,6 +309,11 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         }
     }
 
+    if (const std::string wrong = FindWrongWord(app, args); !wrong.empty()) {
+        ReportError(err, wrong);
+        return kExitBadInput;
+    }
+
     try {
         const std::vector<std::string> sorted = SortArguments(app, args);
         std::vector<std::string> reversed(sorted.rbegin(), sorted.rend());
@@ -267,7 +379,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     // Every command's output is checked here, once it is all flushed: a
     // full disk, a closed pipe or a read-only descriptor is a failure.
     out.flush();
-    if (!out) {
+    // Output dropped because a stop signal came while it waited is no
+    // failure: the exit status says that the run was stopped.
+    if (!out && !(StopSignal() != 0 && OutputStoppedByASignal(out.rdbuf()))) {
         ReportError(err, "the output could not be written: " + DescribeWriteFailure(out.rdbuf()));
         status = kExitBadInput;
     }

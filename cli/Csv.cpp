@@ -19,6 +19,8 @@
 namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+// The most that a field's string keeps from record to record.
+constexpr std::size_t kKeptFieldBytes = 4096;
 
 // The bytes that end or quote a field, as a table: the scan and the writer
 // test every byte of every field against them.
@@ -51,8 +53,13 @@ inline bool StartField(CsvRecord& record, std::size_t maxFields)
     }
     if (record.nFieldCount == record.fields.size()) {
         record.fields.emplace_back();
+    } else if (std::string& field = record.fields[record.nFieldCount];
+               field.capacity() > kKeptFieldBytes) {
+        // A long field gives its memory back, or each column would keep
+        // the largest it ever held.
+        std::string().swap(field);
     } else {
-        record.fields[record.nFieldCount].clear();
+        field.clear();
     }
     ++record.nFieldCount;
     return true;
@@ -79,6 +86,11 @@ CsvReader::CsvReader(std::istream& in, CsvLimits limits, std::function<void()> o
 
 bool CsvReader::Fill()
 {
+    // A stop signal ends the input here, also where no read is waiting:
+    // skipping a line or empty lines would otherwise run on.
+    if (!m_bEnd && StopSignal() != 0) {
+        m_bEnd = true;
+    }
     if (m_bEnd) {
         return false;
     }
@@ -135,6 +147,7 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
     record.nProblem = CsvProblem::None;
     record.nProblemField = 0;
     record.bCrlf = false;
+    record.bBareCr = false;
     record.bPlain = false;
     record.rawText = {};
     StartField(record, m_limits.nMaxFields);
@@ -169,6 +182,11 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
         const std::size_t end = Extent(pos);
         if (pos >= end) {
             if (!m_bLineMode && pos >= m_windowEnd) {
+                m_bTooManyFields = false;
+                m_tooLongPlace = inQuotes   ? Place::InQuotes
+                                 : quoted   ? Place::AfterQuote
+                                 : unquoted ? Place::Unquoted
+                                            : Place::FieldStart;
                 return Scan::TooLong;
             }
             if (inQuotes) {
@@ -224,6 +242,8 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             endField(stop);
             pos = stop + 1;
             if (!StartField(record, m_limits.nMaxFields)) {
+                m_bTooManyFields = true;
+                m_tooLongPlace = Place::FieldStart;
                 return Scan::TooLong;
             }
             field = &record.fields[record.nFieldCount - 1];
@@ -254,6 +274,7 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             }
             field->push_back('\r');
             plain = false;
+            record.bBareCr = true;
             if (quoted) {
                 flag(CsvProblem::TextAfterClosingQuote);
             }
@@ -275,6 +296,52 @@ CsvReader::Scan CsvReader::ScanFields(CsvRecord& record, std::size_t& pos)
             field->push_back('"');
             unquoted = true;
             break;
+        }
+    }
+}
+
+// Reads on to the end of a record that is beyond the limits, keeping
+// nothing, from place in its field at buffer index pos: Complete after its
+// line end, else the input ended (inside quotes: Unterminated).
+CsvReader::Scan CsvReader::SkipRecord(std::size_t pos, Place place)
+{
+    for (;;) {
+        if (pos >= m_buffer.size()) {
+            m_nOffset += m_buffer.size();
+            m_buffer.clear();
+            pos = 0;
+            if (!Fill()) {
+                m_pos = 0;
+                return place == Place::InQuotes ? Scan::Unterminated : Scan::EndOfInput;
+            }
+        }
+        if (place == Place::InQuotes) {
+            const char* const from = m_buffer.data() + pos;
+            const void* const quote = std::memchr(from, '"', m_buffer.size() - pos);
+            const std::size_t stop =
+                quote == nullptr
+                    ? m_buffer.size()
+                    : static_cast<std::size_t>(static_cast<const char*>(quote) - m_buffer.data());
+            m_nLine += CountNewlines(m_buffer, pos, stop);
+            pos = stop;
+            if (quote != nullptr) {
+                ++pos;
+                place = Place::AfterQuote;
+            }
+            continue;
+        }
+        const char c = m_buffer[pos++];
+        if (c == '\n') {
+            ++m_nLine;
+            m_pos = pos;
+            return Scan::Complete;
+        }
+        if (c == ',') {
+            place = Place::FieldStart;
+        } else if (c == '"' && (place == Place::FieldStart || place == Place::AfterQuote)) {
+            place = Place::InQuotes; // opening quotes, or a doubled quote inside them
+        } else {
+            place = Place::Unquoted;
         }
     }
 }
@@ -369,7 +436,81 @@ bool CsvReader::ReadLine(CsvRecord& record, std::size_t lineStart)
     return true;
 }
 
+// The common record, a line already read whole, without quotes and without
+// a CR but the one before its LF, is split at its commas in one pass,
+// without the scan's states. False for any other, which the scan then
+// reads from the start (it sets every part of record anew).
+bool CsvReader::ReadPlainLine(CsvRecord& record, std::size_t start)
+{
+    const char* const base = m_buffer.data();
+    const std::size_t maxBytes = m_limits.nMaxRecordBytes;
+    const std::size_t look = std::min(m_buffer.size() - start, std::min(maxBytes, kNone - 2) + 2);
+    const void* const newline = std::memchr(base + start, '\n', look);
+    if (newline == nullptr) {
+        return false;
+    }
+    const std::size_t next = static_cast<std::size_t>(static_cast<const char*>(newline) - base) + 1;
+    std::size_t end = next - 1;
+    const bool crlf = end > start && base[end - 1] == '\r';
+    if (crlf) {
+        --end;
+    }
+    const char* const from = base + start;
+    const char* const stop = base + end;
+    const auto length = static_cast<std::size_t>(stop - from);
+    if (length > maxBytes || std::memchr(from, '"', length) != nullptr ||
+        std::memchr(from, '\r', length) != nullptr) {
+        return false; // a quote or a CR: the scan reads it
+    }
+    std::size_t count = 0;
+    for (const char* field = from;; ++field) {
+        if (count == m_limits.nMaxFields) {
+            return false;
+        }
+        const char* fieldEnd = field;
+        while (fieldEnd != stop && *fieldEnd != ',') {
+            ++fieldEnd;
+        }
+        if (count == record.views.size()) {
+            record.views.emplace_back();
+        }
+        record.views[count++] = std::string_view(field, static_cast<std::size_t>(fieldEnd - field));
+        if (fieldEnd == stop) {
+            break;
+        }
+        field = fieldEnd;
+    }
+    record.nFieldCount = count;
+    record.nProblem = CsvProblem::None;
+    record.nProblemField = 0;
+    record.bCrlf = crlf;
+    record.bBareCr = false;
+    record.bPlain = true;
+    record.rawText = std::string_view(from, length);
+    ++m_nLine;
+    m_pos = next;
+    m_bViewed = true;
+    return true;
+}
+
 bool CsvReader::Next(CsvRecord& record)
+{
+    m_bViewed = false;
+    if (!ReadRecord(record)) {
+        return false;
+    }
+    if (!m_bViewed) {
+        if (record.views.size() < record.nFieldCount) {
+            record.views.resize(record.nFieldCount);
+        }
+        for (std::size_t i = 0; i < record.nFieldCount; ++i) {
+            record.views[i] = record.fields[i];
+        }
+    }
+    return true;
+}
+
+bool CsvReader::ReadRecord(CsvRecord& record)
 {
     if (m_pos >= m_limits.nChunkBytes || m_pos == m_buffer.size()) {
         m_buffer.erase(0, m_pos);
@@ -385,8 +526,14 @@ bool CsvReader::Next(CsvRecord& record)
             pos += 3;
         }
     }
-    // Empty lines carry no record.
+    // Empty lines carry no record. Those read are let go as they pass, so
+    // that an endless run of them takes no more memory than one chunk.
     for (;;) {
+        if (pos == m_buffer.size() && pos > 0) {
+            m_nOffset += pos;
+            m_buffer.clear();
+            pos = 0;
+        }
         const std::size_t end = Extent(pos);
         if (pos >= end) {
             m_pos = pos;
@@ -412,9 +559,11 @@ bool CsvReader::Next(CsvRecord& record)
         return ReadLine(record, recordStart);
     }
 
+    if (ReadPlainLine(record, recordStart)) {
+        return true;
+    }
     m_windowEnd = recordStart + m_limits.nMaxRecordBytes + 1;
     const Scan scan = ScanFields(record, pos);
-    const std::uint64_t windowEnd = m_nOffset + m_windowEnd;
     m_windowEnd = kNone;
     if ((scan == Scan::EndOfInput || scan == Scan::Unterminated) && InputCut()) {
         // The input stopped inside this record: what came of it is no row.
@@ -438,13 +587,27 @@ bool CsvReader::Next(CsvRecord& record)
     case Scan::Unterminated:
         m_nLinesUntil = m_nOffset + m_buffer.size();
         return ReadLine(record, recordStart);
-    case Scan::TooLong:
-        m_nLinesUntil = windowEnd;
-        if (!ReadLine(record, recordStart)) {
-            return false;
+    case Scan::TooLong: {
+        // One bad record, however many lines its quotes cover. Of one beyond
+        // the byte limit nothing is shown, since no field of it is whole.
+        if (!m_bTooManyFields) {
+            record.nFieldCount = 0;
         }
         record.nProblem = CsvProblem::RecordTooLong;
+        record.nProblemField = record.nFieldCount == 0 ? 0 : record.nFieldCount - 1;
+        record.bPlain = false;
+        record.rawText = {};
+        const Scan end = SkipRecord(pos, m_tooLongPlace);
+        if (end != Scan::Complete && InputCut()) {
+            m_bUnfinished = true;
+            m_nUnfinishedLine = record.nLine;
+            return false;
+        }
+        if (end == Scan::Unterminated) {
+            record.nProblem = CsvProblem::QuoteNeverClosed;
+        }
         break;
+    }
     }
     return true;
 }
@@ -486,6 +649,9 @@ const char* DescribeCsvProblem(CsvProblem problem)
         return "a quoted field that is not closed properly";
     case CsvProblem::RecordTooLong:
         return "the record is too long (is a quote left open?)";
+    case CsvProblem::QuoteNeverClosed:
+        return "the record is too long, and a quote in it is never closed: the rest of the input "
+               "is part of it";
     }
     return "unknown problem";
 }

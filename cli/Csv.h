@@ -13,10 +13,13 @@
 //   start.
 // - A malformed record is still returned, marked with its problem, and
 //   never swallows the records after it. When a record that spans several
-//   lines is malformed (a quote left open to the end of the input, a record
-//   beyond the size limit, or any other problem), its first line is
-//   returned as the bad record and each later line it covered is read as a
-//   record of its own.
+//   lines is malformed (a quote left open to the end of the input, or any
+//   other problem), its first line is returned as the bad record and each
+//   later line it covered is read as a record of its own.
+// - A record beyond the size limits is one bad record: the reader follows
+//   its quotes to its end without keeping it. Only when the input ends
+//   inside those quotes is the rest of the input part of it, and the record
+//   says so (QuoteNeverClosed).
 // - A malformed field holds its text exactly as it stood in the input,
 //   quotes and all, so that writing it out again loses nothing.
 // - A record that the input did not finish, because a read failed or a
@@ -41,17 +44,22 @@ enum class CsvProblem {
     TextAfterClosingQuote, ///< text between a closing quote and the next comma or line end
     UnterminatedQuote,     ///< a quoted field that its line does not close, in a malformed record
     RecordTooLong,         ///< more bytes or fields than the reader's limits allow
+    QuoteNeverClosed,      ///< beyond the limits, and inside quotes to the end of the input
 };
 
-/// One record. The vector keeps its strings from record to record, so that
-/// reading allocates only when a record is longer than any before it.
+/// One record, its fields read by Field(). A plain line's fields are seen
+/// where they stand in the reader's buffer; the others are built in
+/// fields, whose strings are kept from record to record, so that reading
+/// allocates only when a record is longer than any before it.
 struct CsvRecord {
-    std::vector<std::string> fields; ///< the first nFieldCount are this record's
+    std::vector<std::string> fields;     ///< the fields the reader had to build
+    std::vector<std::string_view> views; ///< the first nFieldCount are this record's
     std::size_t nFieldCount = 0;
     CsvProblem nProblem = CsvProblem::None;
     std::size_t nProblemField = 0; ///< index of the field with the problem
     std::uint64_t nLine = 0;       ///< physical line (from 1) where the record starts
     bool bCrlf = false;            ///< the record ended with CRLF
+    bool bBareCr = false;          ///< a CR outside quotes without an LF after it
     /// No field was quoted, malformed or held a CR: rawText, the record as
     /// it stood without its line end, is then its fields joined by commas,
     /// exactly as AppendCsvField would write them. Valid until the next
@@ -59,7 +67,8 @@ struct CsvRecord {
     bool bPlain = false;
     std::string_view rawText;
 
-    std::string_view Field(std::size_t index) const { return fields[index]; }
+    /// A field's text, valid until the next read.
+    std::string_view Field(std::size_t index) const { return views[index]; }
 };
 
 struct CsvLimits {
@@ -88,10 +97,15 @@ class CsvReader {
 
   private:
     enum class Scan { Complete, EndOfInput, Unterminated, TooLong };
+    /// Where in a field a scan stopped at the limits, for SkipRecord.
+    enum class Place { FieldStart, Unquoted, InQuotes, AfterQuote };
 
     bool Fill();
     std::size_t Extent(std::size_t pos);
     Scan ScanFields(CsvRecord& record, std::size_t& pos);
+    Scan SkipRecord(std::size_t pos, Place place);
+    bool ReadPlainLine(CsvRecord& record, std::size_t start);
+    bool ReadRecord(CsvRecord& record);
     bool ReadLine(CsvRecord& record, std::size_t lineStart);
     bool InputCut() const;
     void DiscardRestOfLine();
@@ -105,6 +119,9 @@ class CsvReader {
     std::uint64_t m_nLinesUntil = 0; ///< records starting before this offset are single lines
     std::size_t m_windowEnd = 0;     ///< the scan may not look at this index or beyond
     bool m_bLineMode = false;        ///< the window ends a line, not the record limit
+    bool m_bViewed = false;          ///< the record's views are set (a plain line)
+    Place m_tooLongPlace = Place::FieldStart; ///< where the last TooLong scan stopped
+    bool m_bTooManyFields = false;            ///< it stopped at the field limit
     std::uint64_t m_nLine = 1;
     bool m_bAtStart = true;
     bool m_bEnd = false;

@@ -2,20 +2,63 @@
 
 #include "cli/StopSignals.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ios>
 #include <system_error>
+
+namespace {
+
+bool IsRegularFile(int fd)
+{
+    struct stat status {};
+    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+enum class Wait { Ready, Stopped };
+
+// Waits until fd has events, or until a stop signal has come and fd has
+// none at once. A descriptor that poll() cannot wait on counts as ready:
+// the read or write then tells what is wrong.
+Wait WaitFor(int fd, short events)
+{
+    pollfd polls[2] = {{fd, events, 0}, {StopSignalFd(), POLLIN, 0}};
+    for (;;) {
+        const int ready = poll(polls, 2, StopSignal() != 0 ? 0 : -1);
+        if (ready < 0 && errno == EINTR) {
+            continue; // the wake descriptor, or StopSignal, says whether to stop
+        }
+        if (ready < 0 || polls[0].revents != 0) {
+            return Wait::Ready;
+        }
+        if (ready == 0 || polls[1].revents != 0) {
+            return Wait::Stopped;
+        }
+    }
+}
+
+} // namespace
+
+FdInputBuffer::FdInputBuffer(int fd) : m_fd(fd), m_bWaitable(!IsRegularFile(fd)) {}
 
 FdInputBuffer::int_type FdInputBuffer::underflow()
 {
     if (gptr() < egptr()) {
         return traits_type::to_int_type(*gptr());
     }
+    bool wait = m_bWaitable;
     for (;;) {
+        if (StopSignal() != 0 || (wait && WaitFor(m_fd, POLLIN) == Wait::Stopped)) {
+            return traits_type::eof(); // asked to stop: the input ends here
+        }
         const ssize_t got = read(m_fd, m_buffer, sizeof m_buffer);
         if (got > 0) {
             setg(m_buffer, m_buffer, m_buffer + got);
@@ -25,9 +68,10 @@ FdInputBuffer::int_type FdInputBuffer::underflow()
             return traits_type::eof();
         }
         if (errno == EINTR) {
-            if (StopSignal() != 0) {
-                return traits_type::eof(); // asked to stop: the input ends here
-            }
+            continue;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            wait = true; // a non-blocking descriptor: poll() waits for it
             continue;
         }
         m_nError = errno;
@@ -46,8 +90,29 @@ std::streamsize FdInputBuffer::showmanyc()
     return pending;
 }
 
-FdOutputBuffer::FdOutputBuffer(int fd) : m_fd(fd)
+// What is buffered, or else one read's worth: the streambuf's own xsgetn
+// reads on until it has count bytes, and when a later read fails, the bytes
+// of the earlier ones are lost with the exception.
+std::streamsize FdInputBuffer::xsgetn(char* data, std::streamsize count)
 {
+    if (count <= 0) {
+        return 0;
+    }
+    if (gptr() == egptr() && traits_type::eq_int_type(underflow(), traits_type::eof())) {
+        return 0;
+    }
+    const std::streamsize take = std::min<std::streamsize>(count, egptr() - gptr());
+    std::memcpy(data, gptr(), static_cast<std::size_t>(take));
+    gbump(static_cast<int>(take));
+    return take;
+}
+
+FdOutputBuffer::FdOutputBuffer(int fd) : m_fd(fd), m_bWaitable(!IsRegularFile(fd))
+{
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode)) {
+        m_nPipeBytes = std::max(fcntl(fd, F_GETPIPE_SZ), 0);
+    }
     setp(m_buffer, m_buffer + sizeof m_buffer);
 }
 
@@ -61,10 +126,39 @@ bool FdOutputBuffer::WriteAll(const char* data, std::size_t size)
     if (m_nError != 0) {
         return false;
     }
+    bool wait = m_bWaitable;
     while (size > 0) {
-        const ssize_t put = write(m_fd, data, size);
+        if (wait && WaitFor(m_fd, POLLOUT) == Wait::Stopped) {
+            m_bStopped = true;
+            m_nError = EINTR;
+            return false;
+        }
+        std::size_t chunk = size;
+        if (m_nPipeBytes > 0) {
+            // No more than the pipe has room for, so that the write does not
+            // wait, ended after a line where one fits.
+            int queued = 0;
+            if (ioctl(m_fd, FIONREAD, &queued) == 0 && queued >= 0) {
+                const auto room = static_cast<std::size_t>(
+                    std::max<long>(m_nPipeBytes - queued, static_cast<long>(PIPE_BUF)));
+                if (room < chunk) {
+                    chunk = room;
+                    const void* const lineEnd = memrchr(data, '\n', chunk);
+                    if (lineEnd != nullptr) {
+                        chunk =
+                            static_cast<std::size_t>(static_cast<const char*>(lineEnd) - data) + 1;
+                    }
+                }
+            }
+        }
+        const ssize_t put = write(m_fd, data, chunk);
         if (put < 0) {
             if (errno == EINTR) {
+                wait = true; // poll() tells whether to go on after a stop signal
+                continue;
+            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                wait = true;
                 continue;
             }
             m_nError = errno;
@@ -121,6 +215,12 @@ std::streamsize FdOutputBuffer::xsputn(const char* data, std::streamsize count)
 int FdOutputBuffer::sync()
 {
     return Drain() ? 0 : -1;
+}
+
+bool OutputStoppedByASignal(const std::streambuf* buffer)
+{
+    const auto* fd = dynamic_cast<const FdOutputBuffer*>(buffer);
+    return fd != nullptr && fd->StoppedByASignal();
 }
 
 std::string DescribeWriteFailure(const std::streambuf* buffer)

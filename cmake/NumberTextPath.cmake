@@ -1,9 +1,9 @@
-# How ui/NumberText converts between doubles and text: through <charconv>
-# (std::from_chars for doubles, std::to_chars with a precision) where the
-# standard library has them, else through the C library's strtod_l and
-# snprintf in the "C" locale, which give the same results. Older libc++
-# (the one emscripten ships, for one) has neither <charconv> overload.
-# OSTRAVEN_NUMBER_TEXT_PORTABLE=ON forces the C library's path.
+# How ui/NumberText writes doubles as text: through <charconv>
+# (std::to_chars with a precision) where the standard library has it, else
+# through the C library's snprintf in the "C" locale, which gives the same
+# results. Older libc++ (the one emscripten ships, for one) has no such
+# overload. OSTRAVEN_NUMBER_TEXT_PORTABLE=ON forces the C library's path.
+# Text is read as a double by fast_float (libfast-float-dev) on every path.
 include(CheckCXXSourceCompiles)
 
 option(OSTRAVEN_NUMBER_TEXT_PORTABLE "Convert number text through strtod_l and snprintf" OFF)

@@ -106,16 +106,18 @@ std::vector<std::vector<std::string>> ReadRecords(std::istream& in, const CsvLim
         Check(record.nLine > lastLine, "records out of line order", origin);
         lastLine = record.nLine;
         Check(record.nFieldCount <= limits.nMaxFields, "more fields than the limit", origin);
-        Check(record.nFieldCount >= 1 || record.nProblem == CsvProblem::RecordTooLong,
+        Check(record.nFieldCount >= 1 || record.nProblem == CsvProblem::RecordTooLong ||
+                  record.nProblem == CsvProblem::QuoteNeverClosed,
               "a record without fields", origin);
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < record.nFieldCount; ++i) {
             bytes += record.Field(i).size();
         }
         Check(bytes <= limits.nMaxRecordBytes, "fields longer than the record limit", origin);
-        records.emplace_back(record.fields.begin(),
-                             record.fields.begin() +
-                                 static_cast<std::ptrdiff_t>(record.nFieldCount));
+        std::vector<std::string>& fields = records.emplace_back();
+        for (std::size_t i = 0; i < record.nFieldCount; ++i) {
+            fields.emplace_back(record.Field(i));
+        }
         if (problems != nullptr) {
             problems->push_back(record.nProblem);
         }

@@ -46,9 +46,9 @@ usr/share/ostraven/help/message@2x.png
 usr/share/ostraven/help/pointing.png
 usr/share/ostraven/help/pointing@2x.png
 usr/share/ostraven/help/skew.svg
-usr/share/ostraven/help/sun.svg
 usr/share/ostraven/help/solution.png
 usr/share/ostraven/help/solution@2x.png
+usr/share/ostraven/help/sun.svg
 usr/share/ostraven/help/topic-131172.html
 usr/share/ostraven/help/topic-131174.html
 usr/share/ostraven/help/topic-131201.html

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds both libFuzzer targets with clang, under AddressSanitizer and
+# Builds the libFuzzer targets with clang, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, replays their committed corpora, then lets
 # each search for a while:
 #   scripts/fuzz.sh [SECONDS]     (60 by default)
@@ -13,11 +13,12 @@ build=build/fuzz
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DBUILD_TESTING=ON -DOSTRAVEN_FUZZ=ON -DOSTRAVEN_BUILD_BENCH=OFF \
   -DOSTRAVEN_WERROR="${OSTRAVEN_WERROR:-OFF}" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target numbertext_fuzz cli_input_fuzz
+cmake --build "$build" -j "$(nproc)" --target numbertext_fuzz cli_input_fuzz cli_fd_fuzz
 ctest --test-dir "$build" --output-on-failure -R '_fuzz_corpus$'
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-for target in numbertext_fuzz:corpus:numbertext.dict cli_input_fuzz:cli-corpus:; do
+for target in numbertext_fuzz:corpus:numbertext.dict cli_input_fuzz:cli-corpus: \
+  cli_fd_fuzz:cli-corpus:; do
   IFS=: read -r name corpus dict <<<"$target"
   found=$build/found/$name
   mkdir -p "$found"

@@ -11,23 +11,13 @@
 #include <cstdlib>
 #include <iterator>
 #include <locale.h>
+#include <system_error>
+
+#include <fast_float/fast_float.h>
 
 // Classification by hand rather than <cctype>: only ASCII counts, whatever
-// the locale, and a char beyond ASCII is just another character.
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
+// the locale, and a char beyond ASCII is just another character. IsBlank
+// and TrimBlanks are inline in the header, for the command line's batch.
 namespace {
 
 bool IsDigit(char c)
@@ -71,13 +61,15 @@ char LeadChar(std::string_view text, std::size_t pos)
     return pos < text.size() ? text[pos] : '\0';
 }
 
+#if OSTRAVEN_NUMBER_TEXT_PORTABLE
 // Made once. For "C" the C library hands out its built-in locale object, so
-// no read ever allocates for it.
+// no write ever allocates for it.
 locale_t CLocale()
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
     return cLocale;
 }
+#endif
 
 } // namespace
 
@@ -157,6 +149,7 @@ bool ParseDoubleText(std::string_view boxText, double& value)
         // the digit 0 here, so the text is refused.
         return false;
     }
+    bool dExponent = false;
     if (end < text.size() && IsExponentLetter(text[end])) {
         std::size_t exponent = end + 1;
         if (IsSignAt(text, exponent)) {
@@ -164,55 +157,37 @@ bool ParseDoubleText(std::string_view boxText, double& value)
         }
         const std::size_t exponentEnd = SkipDigits(text, exponent);
         if (exponentEnd > exponent) {
+            dExponent = text[end] == 'd' || text[end] == 'D';
             end = exponentEnd;
         } // otherwise the letter stays behind as unread text
     }
 
-    // The C library converts, in the "C" locale so that the point stays a
-    // full stop. It knows no d exponent, so the number is copied into a
-    // buffer of its own with e in its place; the copy also gives it the
-    // terminator that strtod needs.
+    // fast_float converts, correctly rounded as strtod is in the "C"
+    // locale, with the full stop as the point whatever the locale, on the
+    // text where it stands, the same on every build. It takes no '+' and
+    // knows no d exponent: the sign is passed over, and a number with a d
+    // is copied with e in its place.
+    const char* first = text.data() + start;
+    const char* last = text.data() + end;
+    if (*first == '+') {
+        ++first;
+    }
     char number[kMaxNumberTextChars + 1];
-    std::size_t length = 0;
-    for (std::size_t i = start; i < end; ++i) {
-        const char c = text[i];
-        number[length++] = IsExponentLetter(c) ? 'e' : c;
-    }
-    number[length] = '\0';
-
-    double result = 0.0;
-#if OSTRAVEN_NUMBER_TEXT_PORTABLE
-    // strtod_l in the "C" locale reads the point as a full stop and rounds
-    // to nearest, as from_chars does; overflow gives the signed infinity.
-    const locale_t cLocale = CLocale();
-    if (cLocale == locale_t{}) {
-        return false; // the C library has no "C" locale: cannot happen
-    }
-    char* stop = nullptr;
-    result = strtod_l(number, &stop, cLocale);
-    if (stop != number + length) {
-        return false; // the grammar and strtod disagree: cannot happen
-    }
-#else
-    // from_chars rounds to nearest as strtod does and knows no locale; it
-    // takes no '+'. Out of range it leaves the value alone, and strtod
-    // (in the "C" locale) then gives the signed infinity or the tiny value.
-    const char* first = number[0] == '+' ? number + 1 : number;
-    const std::from_chars_result read =
-        std::from_chars(first, number + length, result, std::chars_format::general);
-    if (read.ec == std::errc::result_out_of_range) {
-        const locale_t cLocale = CLocale();
-        if (cLocale == locale_t{}) {
-            return false; // the C library has no "C" locale: cannot happen
+    if (dExponent) {
+        std::size_t length = 0;
+        for (const char* c = first; c != last; ++c) {
+            number[length++] = IsExponentLetter(*c) ? 'e' : *c;
         }
-        char* stop = nullptr;
-        result = strtod_l(number, &stop, cLocale);
-    } else if (read.ec != std::errc{} || read.ptr != number + length) {
-        return false; // the grammar and from_chars disagree: cannot happen
+        first = number;
+        last = number + length;
     }
-#endif
-    // strtod already gives a signed infinity on overflow; below the normal
-    // range it may give a subnormal, which counts as 0.
+    double result = 0.0;
+    const fast_float::from_chars_result read = fast_float::from_chars(first, last, result);
+    if (read.ec != std::errc{} || read.ptr != last) {
+        return false; // the grammar and fast_float disagree: cannot happen
+    }
+    // Too large a magnitude gives a signed infinity; below the normal range
+    // the result may be a subnormal, which counts as 0.
     if (std::fabs(result) < DBL_MIN) {
         result = std::copysign(0.0, result);
     }

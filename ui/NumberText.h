@@ -38,7 +38,17 @@ std::string FormatDoubleText(double value);
 std::string FormatIntText(int value);
 
 // A blank as the boxes see one: a space or a tab, nothing else.
-bool IsBlank(char c);
+inline bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // text without the blanks before and after it.
-std::string_view TrimBlanks(std::string_view text);
+inline std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}

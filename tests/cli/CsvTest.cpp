@@ -51,8 +51,9 @@ std::vector<Record> ReadAll(std::istream& in, const CsvLimits& limits, bool* fai
     std::vector<Record> records;
     while (reader.Next(record)) {
         Record copy;
-        copy.fields.assign(record.fields.begin(),
-                           record.fields.begin() + static_cast<std::ptrdiff_t>(record.nFieldCount));
+        for (std::size_t i = 0; i < record.nFieldCount; ++i) {
+            copy.fields.emplace_back(record.Field(i));
+        }
         copy.problem = record.nProblem;
         copy.problemField = record.nProblem == CsvProblem::None ? 0 : record.nProblemField;
         copy.line = record.nLine;
@@ -137,10 +138,23 @@ const CsvCase kCases[] = {
      "abcdefghijkl,m\nn,o\n",
      {Bad(1, {}, CsvProblem::RecordTooLong, 0), Good(2, {"n", "o"})},
      8},
-    {"QuoteOpenTooLong",
+    // A quoted record beyond the limit is one record, however many lines
+    // its quotes cover, a doubled quote at the limit included.
+    {"QuotedRecordTooLong",
      "\"ab\ncdefghijk\"\nx\n",
-     {Bad(1, {"\"ab"}, CsvProblem::RecordTooLong, 0), Bad(2, {}, CsvProblem::RecordTooLong, 0),
-      Good(3, {"x"})},
+     {Bad(1, {}, CsvProblem::RecordTooLong, 0), Good(3, {"x"})},
+     8},
+    {"QuotedRecordTooLongOverManyLines",
+     "a,\"b\n\n\n,\"\"\nc,d\",e\r\nx\n",
+     {Bad(1, {}, CsvProblem::RecordTooLong, 0), Good(6, {"x"})},
+     8},
+    {"DoubledQuoteAtTheLimit",
+     "\"abcdef\"\"\n\",g\nx\n",
+     {Bad(1, {}, CsvProblem::RecordTooLong, 0), Good(3, {"x"})},
+     8},
+    {"QuoteOpenPastTheLimitToTheEnd",
+     "\"ab\ncdefghijk\nx\n",
+     {Bad(1, {}, CsvProblem::QuoteNeverClosed, 0)},
      8},
     {"RecordAtTheLimit", "abcdefgh\nx\n", {Good(1, {"abcdefgh"}), Good(2, {"x"})}, 8},
     {"TooManyFields",
