@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -261,17 +264,9 @@ TEST_F(HostileTest, EachStopSignalStopsInEveryState)
             ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
             ASSERT_EQ(write(ends[1], kHeader.data(), kHeader.size()),
                       static_cast<ssize_t>(kHeader.size()));
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-            std::string yes = "yes";
-            std::string empty;
-            char* yesArgv[] = {yes.data(), empty.data(), nullptr};
-            pid_t writer = -1;
-            const int spawned = posix_spawnp(&writer, "yes", &actions, nullptr, yesArgv, environ);
-            posix_spawn_file_actions_destroy(&actions);
+            ChildProcess writer({"yes", ""}, {.stdoutFd = ends[1]});
             close(ends[1]);
-            ASSERT_EQ(spawned, 0);
+            ASSERT_TRUE(writer.Spawned());
             ChildProcess child(CliCommand({"batch"}),
                                {.stdinFd = ends[0], .stdoutFd = -1, .ignoreSigpipe = false});
             close(ends[0]);
@@ -280,8 +275,8 @@ TEST_F(HostileTest, EachStopSignalStopsInEveryState)
                 WaitUntil([&] { return ProcValue(child.Pid(), "io", "rchar") > 16 << 20; });
             kill(child.Pid(), signal);
             const int status = FinishGuarded(child);
-            kill(writer, SIGKILL);
-            waitpid(writer, nullptr, 0);
+            writer.Signal(SIGKILL);
+            writer.Wait();
             ASSERT_TRUE(fed);
             EXPECT_EQ(status, 128 + signal);
             EXPECT_EQ(child.Output(), kHeaderOut);
@@ -472,7 +467,7 @@ TEST_F(HostileTest, NamesTheWordThatIsWrong)
         {{"look", "40N", "90W", "-30", "--date"},
          "--date: needs a value (see ostraven-cli look --help)"},
         {{"frobnicate"},
-         "frobnicate: no such command; the commands are solve, batch, look and check (see "
+         "frobnicate: no such command; the commands are solve, batch, look, check and sun (see "
          "ostraven-cli --help)"},
         {{"--frob"}, "--frob: no such option (see ostraven-cli --help)"},
         {{"batch", crOnly},
@@ -494,26 +489,11 @@ TEST_F(HostileTest, NamesTheWordThatIsWrong)
 TEST_F(HostileTest, AClosedStandardOutputIsNamedAsSuch)
 {
     const std::string fleet = Write("fleet.csv", kHeader + kRow);
-    int err[2] = {-1, -1};
-    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    std::string program = OSTRAVEN_CLI_PROGRAM;
-    std::string command = "batch";
-    std::string path = fleet;
-    char* argv[] = {program.data(), command.data(), path.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(err[1]);
-    Drain errors(err[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(errors.Join(),
+    ChildProcess child(CliCommand({"batch", fleet}), {.stdoutFd = ChildProcess::kClosed});
+    ASSERT_TRUE(child.Spawned());
+    EXPECT_EQ(FinishGuarded(child), 2);
+    EXPECT_TRUE(child.Exited());
+    EXPECT_EQ(child.Errors(),
               "ostraven-cli: the output could not be written: Bad file descriptor\n");
     EXPECT_EQ(std::filesystem::file_size(fleet), kHeader.size() + kRow.size());
 }

@@ -98,9 +98,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& 
     int in[2] = {-1, -1};
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
-    if ((options.stdinFd < 0 && pipe2(in, O_CLOEXEC) != 0) ||
-        (options.stdoutFd < 0 && pipe2(out, O_CLOEXEC) != 0) ||
-        (options.stderrFd < 0 && pipe2(err, O_CLOEXEC) != 0)) {
+    if ((options.stdinFd == kPipe && pipe2(in, O_CLOEXEC) != 0) ||
+        (options.stdoutFd == kPipe && pipe2(out, O_CLOEXEC) != 0) ||
+        (options.stderrFd == kPipe && pipe2(err, O_CLOEXEC) != 0)) {
         m_spawnError = errno;
         for (int* fd : {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1]}) {
             CloseFd(*fd);
@@ -109,12 +109,16 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& 
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, options.stdinFd >= 0 ? options.stdinFd : in[0],
-                                     STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, options.stdoutFd >= 0 ? options.stdoutFd : out[1],
-                                     STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, options.stderrFd >= 0 ? options.stderrFd : err[1],
-                                     STDERR_FILENO);
+    const auto give = [&actions](int given, int pipeEnd, int target) {
+        if (given == kClosed) {
+            posix_spawn_file_actions_addclose(&actions, target);
+        } else {
+            posix_spawn_file_actions_adddup2(&actions, given >= 0 ? given : pipeEnd, target);
+        }
+    };
+    give(options.stdinFd, in[0], STDIN_FILENO);
+    give(options.stdoutFd, out[1], STDOUT_FILENO);
+    give(options.stderrFd, err[1], STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;

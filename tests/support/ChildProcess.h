@@ -17,9 +17,11 @@ class ChildProcess {
   public:
     /// A descriptor the child gets as a pipe whose other end the test holds.
     static constexpr int kPipe = -1;
+    /// A descriptor the child starts without (as a shell's `>&-`).
+    static constexpr int kClosed = -2;
 
     struct Options {
-        int stdinFd = kPipe;  ///< given to the child as it is, or kPipe
+        int stdinFd = kPipe;  ///< given to the child as it is, kPipe or kClosed
         int stdoutFd = kPipe; ///< likewise
         int stderrFd = kPipe; ///< likewise
         /// The child starts with SIGPIPE ignored; the test ignores it from
