@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/CalibrationStatus.h"
+#include "cli/Check.h"
 #include "cli/FdStreams.h"
 #include "cli/Report.h"
 #include "cli/Solve.h"
@@ -164,17 +165,41 @@ class BatchRun {
         std::string_view status = "invalid";
         m_message.clear();
         AzimuthCalibrationResult result{};
-        if (ReadRow(row)) {
-            result = SolveAzimuthCalibration(m_input);
-            const CalibrationVerdict verdict = JudgeCalibration(result);
+        CalibrationVerdict verdict{CalibrationStatus::Ok, "ok", {}};
+        const bool read = ReadRow(row);
+        if (read) {
+            verdict = SolveAndJudge(m_input, result);
             status = verdict.pszName;
             m_message = verdict.strMessage;
-            m_bAllUsable = m_bAllUsable && verdict.IsUsable();
-        } else {
-            m_bAllUsable = false;
         }
+        // The check on a third satellite: its own refusal or verdict takes
+        // the row's status only when the calibration itself is ok, and never
+        // empties the calibration's columns.
+        CheckReport check;
+        const bool checked = read && verdict.HasLine() && m_bSat3Given && m_sat3Problem.empty();
+        if (checked) {
+            const SatelliteReport sat3Look = HorizonLookAtSite(m_input, m_dSat3Lon);
+            check = MakeCheckReport(m_input, m_dSat3Lon,
+                                    m_bSat3CountGiven ? std::optional<std::int32_t>(m_nSat3Count)
+                                                      : std::nullopt,
+                                    &sat3Look);
+        }
+        if (read && verdict.IsUsable()) {
+            if (!m_sat3Problem.empty()) {
+                status = "invalid";
+                m_message = m_sat3Problem;
+            } else if (const std::string why = checked ? CheckMessage(check) : std::string();
+                       !why.empty()) {
+                status = check.nStatus == CheckStatus::BelowHorizon ? "sat3_below_horizon"
+                                                                    : "prediction_out_of_range";
+                m_message = why;
+            }
+        } else if (read && !m_sat3Problem.empty()) {
+            m_message += "; " + m_sat3Problem;
+        }
+        m_bAllUsable = m_bAllUsable && status == "ok";
 
-        if (status != "invalid" && result.nStatus == AzCalOk) {
+        if (read && verdict.HasValues()) {
             AppendInt(result.nScaleFactor);
             m_text.push_back(',');
             if (!result.bOffsetOutOfRange) {
@@ -190,7 +215,7 @@ class BatchRun {
         m_text.push_back(',');
         AppendCsvField(m_text, m_message);
         if (m_sat3Lon != kNoColumn) {
-            AppendCheck(status != "invalid" && result.nStatus == AzCalOk);
+            AppendCheck(check, checked);
         }
         m_text.append(m_lineEnd);
         if (m_text.size() >= kFlushBytes) {
@@ -218,17 +243,15 @@ class BatchRun {
     }
 
   private:
-    // The check's three columns: empty without a third satellite or a line.
-    void AppendCheck(bool hasLine)
+    // The check's three columns: empty without a check, and each empty
+    // where the check gives no figure.
+    void AppendCheck(const CheckReport& check, bool checked)
     {
         m_text.push_back(',');
-        if (!hasLine || !m_bSat3Given) {
+        if (!checked) {
             m_text.append(",,");
             return;
         }
-        const CheckReport check = MakeCheckReport(
-            m_input, m_dSat3Lon,
-            m_bSat3CountGiven ? std::optional<std::int32_t>(m_nSat3Count) : std::nullopt);
         m_text.append(check.predictedCount.strNumber);
         m_text.push_back(',');
         m_text.append(check.differenceCounts.strNumber);
@@ -271,22 +294,24 @@ class BatchRun {
             return false;
         }
         // The third satellite, when the row gives one, read as the case is.
+        // A refused one does not refuse the case: m_sat3Problem says why.
         m_bSat3Given = false;
         m_bSat3CountGiven = false;
+        m_sat3Problem.clear();
         if (m_sat3Lon == kNoColumn || TrimBlanks(row.Field(m_sat3Lon)).empty()) {
             return true;
         }
         if (!ReadAngle(row.Field(m_sat3Lon), AngleKind::Longitude, kSat3LonColumn, m_dSat3Lon,
-                       m_message)) {
-            return false;
+                       m_sat3Problem)) {
+            return true;
         }
         m_bSat3Given = true;
         if (m_sat3Count == kNoColumn || TrimBlanks(row.Field(m_sat3Count)).empty()) {
             return true;
         }
         m_bSat3CountGiven =
-            ReadCount(row.Field(m_sat3Count), kSat3CountColumn, m_nSat3Count, m_message);
-        return m_bSat3CountGiven;
+            ReadCount(row.Field(m_sat3Count), kSat3CountColumn, m_nSat3Count, m_sat3Problem);
+        return true;
     }
 
     // The fields beyond the header's, which its columns cannot hold, quoted
@@ -319,6 +344,7 @@ class BatchRun {
     std::size_t m_sat3Count = kNoColumn;
     bool m_bSat3Given = false;
     bool m_bSat3CountGiven = false;
+    std::string m_sat3Problem;
     double m_dSat3Lon = 0.0;
     std::int32_t m_nSat3Count = 0;
 };

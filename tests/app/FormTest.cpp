@@ -212,6 +212,8 @@ TEST(Form, SatellitesTooCloseClearsTheSatellitesAndRewritesTheSite)
         TypeInto(form.dlg, IDC_SITE_LAT_MIN, "07");
         TypeInto(form.dlg, IDC_SITE_LON_DEG, "90");
         QTest::mouseClick(Radio(form.dlg, IDC_SITE_SOUTH), Qt::LeftButton);
+        // West, so that the site sees the satellites.
+        QTest::mouseClick(Radio(form.dlg, IDC_SITE_WEST), Qt::LeftButton);
         TypeInto(form.dlg, IDC_SAT1_LON_DEG, "101");
         TypeInto(form.dlg, IDC_SAT1_LON_MIN, "5");
         TypeInto(form.dlg, IDC_SAT1_AZ_COUNT, "30000");
@@ -233,7 +235,7 @@ TEST(Form, SatellitesTooCloseClearsTheSatellitesAndRewritesTheSite)
         EXPECT_EQ(Box(form.dlg, IDC_SITE_LAT_DEG)->text(), "45.5");
         EXPECT_EQ(Box(form.dlg, IDC_SITE_LAT_MIN)->text(), "7");
         EXPECT_TRUE(Radio(form.dlg, IDC_SITE_SOUTH)->isChecked());
-        EXPECT_TRUE(Radio(form.dlg, IDC_SITE_EAST)->isChecked());
+        EXPECT_TRUE(Radio(form.dlg, IDC_SITE_WEST)->isChecked());
         EXPECT_TRUE(Radio(form.dlg, IDC_SAT1_WEST)->isChecked());
         EXPECT_TRUE(Radio(form.dlg, IDC_SAT2_WEST)->isChecked());
         EXPECT_EQ(Focused(), Box(form.dlg, IDC_SAT1_LON_DEG));

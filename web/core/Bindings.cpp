@@ -50,7 +50,7 @@ ostraven_calculate(const char16_t* units, const std::int32_t* lengths, const std
         entries.choices[i] = choices[i] == 0 || choices[i] == 1 ? choices[i] : -1;
     // The form's fields as it opens: a read stores over them anyway.
     FormValues values;
-    Answer() = FormCalculationJson(CalculateForm(entries, values));
+    Answer() = FormCalculationJson(CalculateForm(entries, values, WebHorizonJudge));
     return Answer().c_str();
 }
 }

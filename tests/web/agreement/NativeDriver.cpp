@@ -61,7 +61,7 @@ int main()
             return 2;
         }
         FormValues values;
-        std::cout << FormCalculationJson(CalculateForm(entries, values)) << '\n';
+        std::cout << FormCalculationJson(CalculateForm(entries, values, WebHorizonJudge)) << '\n';
     }
     return 0;
 }
