@@ -376,10 +376,10 @@ CheckReport EmptyCheck(CheckStatus status, const char* verdict)
 
 std::string UnwrappedCountText(double rounded)
 {
-    char text[64];
-    const auto written = std::to_chars(std::begin(text), std::end(text), rounded + 0.0,
-                                       std::chars_format::general, 15);
-    return written.ec == std::errc{} ? std::string(text, written.ptr) : FormatDoubleText(rounded);
+    // Whole numbers in full while a double holds them exactly.
+    if (std::fabs(rounded) < 1e15)
+        return FormatFixedText(rounded + 0.0, 0);
+    return FormatDoubleText(rounded);
 }
 
 bool IsBelowHorizonAsShown(double dElevationDeg)

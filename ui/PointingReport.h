@@ -208,7 +208,8 @@ SatelliteReport HorizonLookAtSite(const AzimuthCalibrationInput& calibration,
                                   double dSat3LongitudeDeg);
 
 /// A prediction rounded to a whole count, beyond any 32-bit range, as the
-/// out-of-range messages give it: "%.15g", so 17012345678 or 1.7e+300.
+/// out-of-range messages give it: in full below 1e15 (17012345678), else
+/// as FormatDoubleText writes it (1.7e+300).
 std::string UnwrappedCountText(double rounded);
 
 /// A satellite's longitude as the command line echoes it: "%.15g", never

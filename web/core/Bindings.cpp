@@ -1,6 +1,7 @@
 // The functions that core.js calls. Texts cross as UTF-16 code units, the
 // way a page holds them; answers come back as JSON text.
 
+#include "ui/PointingReport.h"
 #include "web/core/OutcomeJson.h"
 #include "web/core/ReportJson.h"
 
@@ -66,7 +67,7 @@ ostraven_calculate(const char16_t* units, const std::int32_t* lengths, const std
         entries.choices[i] = choices[i] == 0 || choices[i] == 1 ? choices[i] : -1;
     // The form's fields as it opens: a read stores over them anyway.
     FormValues values;
-    Answer() = FormCalculationJson(CalculateForm(entries, values, WebHorizonJudge));
+    Answer() = FormCalculationJson(CalculateForm(entries, values, FirstSatelliteBelowHorizon));
     return Answer().c_str();
 }
 

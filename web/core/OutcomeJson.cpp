@@ -84,8 +84,3 @@ std::string FormDescriptionJson(const char* version)
     out += ",\"version\":" + JsonString(version) + "}";
     return out;
 }
-
-int WebHorizonJudge(const AzimuthCalibrationInput&)
-{
-    return 0;
-}

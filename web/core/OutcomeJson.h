@@ -17,11 +17,6 @@ std::string FormEntriesJson(const FormEntries& entries);
 /// or {"kind": "solved", "scaleFactor": ..., "offset": ..., "constant": ...}.
 std::string FormCalculationJson(const FormCalculation& calculation);
 
-/// The web form's judge of the horizon. The core does not carry
-/// GeographicLib yet, so it judges every satellite seen, and the native
-/// driver uses the same judge to agree with it.
-int WebHorizonJudge(const AzimuthCalibrationInput& input);
-
 /// What the page needs once: the boxes and pairs in transfer order, how
 /// many leading code units of a box's text are read (the rest is never
 /// seen), the form as it opens, the messages and the version.

@@ -118,6 +118,8 @@ const char* CheckStatusName(CheckStatus status)
         return "belowHorizon";
     case CheckStatus::Overhead:
         return "overhead";
+    case CheckStatus::OutOfRange:
+        return "outOfRange";
     case CheckStatus::NeedsCount:
         return "needsCount";
     case CheckStatus::NoSlope:
@@ -218,6 +220,9 @@ std::string PointingReportJson(const PointingReport& r)
                             .Text("date", r.magnetic.strDate)
                             .Raw("declination", Figure(r.magnetic.declination))
                             .Text("whyNone", r.magnetic.strWhyNone)
+                            .Text("compass", r.magnetic.strCompass)
+                            .Text("compassSentence", r.magnetic.strCompassSentence)
+                            .Raw("horizontalField", Figure(r.magnetic.horizontalField))
                             .Done());
     out.Raw("pair", !r.pair ? "null"
                             : Object()
