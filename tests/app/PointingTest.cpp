@@ -409,6 +409,13 @@ TEST(Pointing, AWeakFieldMarksTheCompass)
                 EXPECT_TRUE(magnetic.ends_with("\xC2\xB0 caution")) << magnetic;
             else
                 EXPECT_EQ(magnetic, "unreliable");
+            // The longest texts still fit their boxes.
+            for (const int id : {IDC_PT_DECLINATION, PointingValueId(0, kPtMagneticAzimuth)}) {
+                auto* box = static_cast<QLineEdit*>(w.GetDlgItem(id)->GetSafeHwnd());
+                EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()),
+                          box->contentsRect().width())
+                    << box->text().toStdString();
+            }
         });
     }
 }
@@ -436,6 +443,24 @@ TEST(Pointing, APredictionOutOfRangeIsNoCheck)
         EXPECT_EQ(Shown(w, IDC_PT_DIFFERENCE), "");
         EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT),
                   "The line predicts 112565 here, outside\n0 to 65535: it cannot hold there.");
+    });
+    // Beyond 32 bits, in full, and still on the verdict's two lines.
+    w.m_nSat1AzCount = 60602;
+    w.m_nSat2AzCount = 41569;
+    w.m_dSiteLatitude = 31.402048;
+    w.m_dSiteLongitude = -101.000366;
+    w.m_dSat1Longitude = -101.0;
+    w.m_dSat2Longitude = -101.000093847340;
+    w.m_dSat3LonDeg = 72.0;
+    w.m_nSat3AzCount = 100;
+    RunModal(w, [&] {
+        EXPECT_EQ(Shown(w, IDC_PT_PREDICTED), "");
+        EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT),
+                  "The line predicts 5833259484 here, outside\n0 to 65535: it cannot hold there.");
+        auto* text = static_cast<QLabel*>(w.GetDlgItem(IDC_PT_CHECK_TEXT)->GetSafeHwnd());
+        for (const QString& line : text->text().split('\n'))
+            EXPECT_LE(text->fontMetrics().horizontalAdvance(line), text->contentsRect().width())
+                << line.toStdString();
     });
 }
 

@@ -184,7 +184,8 @@ TEST(BatchCheckTest, Sat3ColumnsAddTheChecksColumns)
                    "40N,90W,101W,1000,72W,65000,50W,30000\n"
                    "40N,90W,101W,30000,72W,30000,80W,30010\n"
                    "40N,90W,101E,30000,72W,34000,87W,31950\n"
-                   "40N,90W,101W,30000,72W,34000,87X,31950\n");
+                   "40N,90W,101W,30000,72W,34000,87X,31950\n"
+                   "40N,90W,101W,30000,101W,34000,87W,39\n");
     EXPECT_EQ(verdicts.status, kExitNoCalibration);
     EXPECT_EQ(verdicts.out,
               "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_lon,sat3_count,"
@@ -200,7 +201,12 @@ TEST(BatchCheckTest, Sat3ColumnsAddTheChecksColumns)
               "40N,90W,101E,30000,72W,34000,87W,31950,,,,below_horizon,Satellite 1 is below the "
               "horizon at this site. Check its longitude and its East/West choice.,,,\n"
               "40N,90W,101W,30000,72W,34000,87X,31950,1230,31519,7047,invalid,sat3_lon: Please "
-              "enter a number.,,,\n");
+              "enter a number.,,,\n"
+              // A calibration's own fault keeps the status; the message
+              // names the check's too.
+              "40N,90W,101W,30000,101W,34000,87W,39,,,,too_close,Please choose two satellites "
+              "with more seperation!; sat3_count: Please enter an integer between 40 and "
+              "65000.,,,\n");
 
     const CliRun alone = RunCliOn(
         {"batch"}, "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_count\n");
