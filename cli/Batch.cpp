@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/CalibrationStatus.h"
+#include "cli/Check.h"
 #include "cli/FdStreams.h"
 #include "cli/Report.h"
 #include "cli/Solve.h"
@@ -171,30 +172,52 @@ class BatchRun {
         std::string_view status = "invalid";
         m_message.clear();
         AzimuthCalibrationResult result{};
-        if (ReadRow(row)) {
-            result = SolveAzimuthCalibration(m_input);
-            CalibrationVerdict verdict = JudgeCalibration(result);
+        CalibrationVerdict verdict{CalibrationStatus::Ok, "ok", {}};
+        const bool read = ReadRow(row);
+        if (read) {
+            verdict = SolveAndJudge(m_input, result);
             status = verdict.pszName;
-            if (!verdict.strMessage.empty()) {
-                m_message = std::move(verdict.strMessage);
-            }
-            m_bAllUsable = m_bAllUsable && verdict.IsUsable();
-        } else {
-            m_bAllUsable = false;
+            m_message = verdict.strMessage;
         }
+        // The check on a third satellite: its own refusal or verdict takes
+        // the row's status only when the calibration itself is ok, and never
+        // empties the calibration's columns.
+        CheckReport check;
+        const bool checked = read && verdict.HasLine() && m_bSat3Given && m_sat3Problem.empty();
+        if (checked) {
+            const SatelliteReport sat3Look = HorizonLookAtSite(m_input, m_dSat3Lon);
+            check = MakeCheckReport(m_input, m_dSat3Lon,
+                                    m_bSat3CountGiven ? std::optional<std::int32_t>(m_nSat3Count)
+                                                      : std::nullopt,
+                                    &sat3Look);
+        }
+        if (read && verdict.IsUsable()) {
+            if (!m_sat3Problem.empty()) {
+                status = "invalid";
+                m_message = m_sat3Problem;
+            } else if (const std::string why = checked ? CheckMessage(check) : std::string();
+                       !why.empty()) {
+                status = check.nStatus == CheckStatus::BelowHorizon ? "sat3_below_horizon"
+                                                                    : "prediction_out_of_range";
+                m_message = why;
+            }
+        } else if (read && !m_sat3Problem.empty()) {
+            m_message += "; " + m_sat3Problem;
+        }
+        m_bAllUsable = m_bAllUsable && status == "ok";
 
         // The three values and the status, made in one buffer and appended
         // at once: a batch writes millions of them.
         // Room for three numbers of at most 11 characters, their commas, the
         // longest status and a line end.
-        char values[64];
+        char values[80];
         char* put = values;
         const auto putInt = [&put](std::int32_t value) {
             char digits[16];
             const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
             put = std::copy(static_cast<const char*>(digits), end, put);
         };
-        if (status != "invalid" && result.nStatus == AzCalOk) {
+        if (read && verdict.HasValues()) {
             putInt(result.nScaleFactor);
             *put++ = ',';
             if (!result.bOffsetOutOfRange) {
@@ -215,7 +238,7 @@ class BatchRun {
             m_text.append(values, static_cast<std::size_t>(put - values));
             AppendCsvField(m_text, m_message);
             if (m_sat3Lon != kNoColumn) {
-                AppendCheck(status != "invalid" && result.nStatus == AzCalOk);
+                AppendCheck(check, checked);
             }
             m_text.append(m_lineEnd);
         }
@@ -244,17 +267,15 @@ class BatchRun {
     }
 
   private:
-    // The check's three columns: empty without a third satellite or a line.
-    void AppendCheck(bool hasLine)
+    // The check's three columns: empty without a check, and each empty
+    // where the check gives no figure.
+    void AppendCheck(const CheckReport& check, bool checked)
     {
         m_text.push_back(',');
-        if (!hasLine || !m_bSat3Given) {
+        if (!checked) {
             m_text.append(",,");
             return;
         }
-        const CheckReport check = MakeCheckReport(
-            m_input, m_dSat3Lon,
-            m_bSat3CountGiven ? std::optional<std::int32_t>(m_nSat3Count) : std::nullopt);
         m_text.append(check.predictedCount.strNumber);
         m_text.push_back(',');
         m_text.append(check.differenceCounts.strNumber);
@@ -298,22 +319,24 @@ class BatchRun {
             return false;
         }
         // The third satellite, when the row gives one, read as the case is.
+        // A refused one does not refuse the case: m_sat3Problem says why.
         m_bSat3Given = false;
         m_bSat3CountGiven = false;
+        m_sat3Problem.clear();
         if (m_sat3Lon == kNoColumn || TrimBlanks(row.Field(m_sat3Lon)).empty()) {
             return true;
         }
         if (!ReadAngle(row.Field(m_sat3Lon), AngleKind::Longitude, kSat3LonColumn, m_dSat3Lon,
-                       m_message)) {
-            return false;
+                       m_sat3Problem)) {
+            return true;
         }
         m_bSat3Given = true;
         if (m_sat3Count == kNoColumn || TrimBlanks(row.Field(m_sat3Count)).empty()) {
             return true;
         }
         m_bSat3CountGiven =
-            ReadCount(row.Field(m_sat3Count), kSat3CountColumn, m_nSat3Count, m_message);
-        return m_bSat3CountGiven;
+            ReadCount(row.Field(m_sat3Count), kSat3CountColumn, m_nSat3Count, m_sat3Problem);
+        return true;
     }
 
     // The fields beyond the header's, which its columns cannot hold, quoted
@@ -346,6 +369,7 @@ class BatchRun {
     std::size_t m_sat3Count = kNoColumn;
     bool m_bSat3Given = false;
     bool m_bSat3CountGiven = false;
+    std::string m_sat3Problem;
     double m_dSat3Lon = 0.0;
     std::int32_t m_nSat3Count = 0;
 };

@@ -6,10 +6,15 @@
 // sat1_count, sat2_lon and sat2_count in any order (blanks around a name
 // and its case do not matter); other columns are kept, and a header that
 // already has one of the result columns is refused. Output: every input
-// column, then scale_factor, offset, constant, status and message. The
-// status is JudgeCalibration's (ok, too_close, offset_error,
-// negative_value) or invalid; an invalid row's message names the column, or
-// the line, and the rule. A malformed field comes back as it stood in the
+// column, then scale_factor, offset, constant, status and message, and with
+// a sat3_lon column (sat3_count beside it optional) predicted_count,
+// difference_counts and difference_degrees. The status is SolveAndJudge's
+// (ok, below_horizon, too_close, counts_equal, offset_error,
+// negative_value) or invalid; for a case that is ok, the check's own
+// sat3_below_horizon or prediction_out_of_range, or invalid for a refused
+// sat3_lon or sat3_count, which keeps the calibration's columns and empties
+// the check's. An invalid row's message names the column, or the line, and
+// the rule. A malformed field comes back as it stood in the
 // input, and fields beyond the header's are quoted in the message. The
 // output's line ends are those of the input's header row (CRLF or LF).
 // Rows go out whenever the input has nothing more at once, and in 64 KiB

@@ -1,6 +1,7 @@
 #include "cli/CalibrationStatus.h"
 
 #include "ui/Messages.h"
+#include "ui/PointingReport.h"
 
 namespace {
 
@@ -8,10 +9,16 @@ constexpr const char* kOffsetOutOfRange = "the Azimuth Offset is out of range (E
 
 } // namespace
 
-CalibrationVerdict JudgeCalibration(const AzimuthCalibrationResult& result)
+CalibrationVerdict JudgeCalibration(const AzimuthCalibrationInput& input,
+                                    const AzimuthCalibrationResult& result)
 {
     if (result.nStatus == AzCalSatellitesTooClose) {
         return {CalibrationStatus::TooClose, "too_close", kMsgSatellitesTooClose};
+    }
+    // An exact test on the counts: the slope that equal counts leave is a
+    // rounding leftover, not zero.
+    if (input.nSat1AzCount == input.nSat2AzCount) {
+        return {CalibrationStatus::CountsEqual, "counts_equal", kMsgCountsEqual};
     }
     if (result.nScaleFactor < 0 || result.nConstant < 0) {
         std::string message = kMsgNegativeValues;
@@ -24,4 +31,16 @@ CalibrationVerdict JudgeCalibration(const AzimuthCalibrationResult& result)
         return {CalibrationStatus::OffsetError, "offset_error", kOffsetOutOfRange};
     }
     return {CalibrationStatus::Ok, "ok", {}};
+}
+
+CalibrationVerdict SolveAndJudge(const AzimuthCalibrationInput& input,
+                                 AzimuthCalibrationResult& result)
+{
+    result = AzimuthCalibrationResult{};
+    if (const int satellite = FirstSatelliteBelowHorizon(input); satellite != 0) {
+        return {CalibrationStatus::BelowHorizon, "below_horizon",
+                FillMessage(kMsgSatelliteBelowHorizon, std::to_string(satellite))};
+    }
+    result = SolveAzimuthCalibration(input);
+    return JudgeCalibration(input, result);
 }

@@ -9,7 +9,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <string>
+
+std::string CheckMessage(const CheckReport& report)
+{
+    if (report.nStatus == CheckStatus::BelowHorizon)
+        return kMsgSat3BelowHorizon;
+    if (report.nStatus == CheckStatus::OutOfRange)
+        return FillMessage(kMsgPredictionOutOfRange,
+                           UnwrappedCountText(std::round(report.dUnwrappedPrediction)));
+    return {};
+}
 
 int RunCheck(const CaseTexts& texts, std::string_view sat3Lon,
              std::optional<std::string_view> sat3Count, bool json, std::ostream& out,
@@ -26,10 +37,22 @@ int RunCheck(const CaseTexts& texts, std::string_view sat3Lon,
         return kExitBadInput;
     }
     // The same verdict as solve's for the same case: the check predicts
-    // only from a line that solve would fit.
-    const CalibrationVerdict verdict = JudgeCalibration(SolveAzimuthCalibration(input));
-    const CheckReport report = MakeCheckReport(
-        input, dSat3Lon, sat3Count ? std::optional<std::int32_t>(nSat3Count) : std::nullopt);
+    // only from a line that solve would fit, and only at a third satellite
+    // that the site can see.
+    AzimuthCalibrationResult result{};
+    const CalibrationVerdict verdict = SolveAndJudge(input, result);
+    const SatelliteReport sat3Look = HorizonLookAtSite(input, dSat3Lon);
+    CheckReport report;
+    if (verdict.HasLine()) {
+        report = MakeCheckReport(input, dSat3Lon,
+                                 sat3Count ? std::optional<std::int32_t>(nSat3Count) : std::nullopt,
+                                 &sat3Look);
+    }
+    const std::string checkMessage = CheckMessage(report);
+    const char* status = !verdict.IsUsable()                           ? verdict.pszName
+                         : checkMessage.empty()                        ? "ok"
+                         : report.nStatus == CheckStatus::BelowHorizon ? "sat3_below_horizon"
+                                                                       : "prediction_out_of_range";
     const auto value = [](const ReportFigure& figure) {
         return figure.bGiven ? nlohmann::ordered_json(figure.dValue) : nlohmann::ordered_json();
     };
@@ -44,7 +67,7 @@ int RunCheck(const CaseTexts& texts, std::string_view sat3Lon,
         object["predicted_count"] = count(report.predictedCount);
         object["difference_counts"] = count(report.differenceCounts);
         object["difference_degrees"] = value(report.differenceDegrees);
-        object["status"] = verdict.pszName;
+        object["status"] = status;
         out << DumpJsonLine(object) << '\n';
     } else if (report.predictedCount.bGiven) {
         out << "Predicted count: " << report.predictedCount.strNumber << '\n';
@@ -58,5 +81,7 @@ int RunCheck(const CaseTexts& texts, std::string_view sat3Lon,
     }
     if (!verdict.IsUsable())
         ReportError(err, verdict.strMessage);
-    return verdict.IsUsable() ? kExitOk : kExitNoCalibration;
+    if (!checkMessage.empty())
+        ReportError(err, checkMessage);
+    return verdict.IsUsable() && checkMessage.empty() ? kExitOk : kExitNoCalibration;
 }

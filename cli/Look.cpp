@@ -85,6 +85,9 @@ int RunLook(std::string_view siteLat, std::string_view siteLon,
             object["skew"] = value(row.skew);
             object["magnetic_azimuth"] = value(row.magneticAzimuth);
             object["declination"] = value(magnetic.declination);
+            object["compass"] = magnetic.strCompass.empty()
+                                    ? nlohmann::ordered_json()
+                                    : nlohmann::ordered_json(magnetic.strCompass);
             array.push_back(std::move(object));
         }
         out << DumpJsonLine(array) << '\n';
@@ -98,5 +101,9 @@ int RunLook(std::string_view siteLat, std::string_view siteLon,
             << ", declination " << number(magnetic.declination)
             << (row.bBelowHorizon ? std::string(", ") + kMsgBelowHorizon : std::string()) << '\n';
     }
+    // Where the horizontal field is weak, one line says what that does to a
+    // compass.
+    if (!magnetic.strCompassSentence.empty())
+        out << magnetic.strCompassSentence << '\n';
     return kExitOk;
 }

@@ -27,16 +27,16 @@ int RunSolve(const CaseTexts& texts, bool json, std::ostream& out, std::ostream&
         ReportError(err, error);
         return kExitBadInput;
     }
-    const AzimuthCalibrationResult result = SolveAzimuthCalibration(input);
-    const CalibrationVerdict verdict = JudgeCalibration(result);
-    const bool tooClose = verdict.nStatus == CalibrationStatus::TooClose;
+    AzimuthCalibrationResult result{};
+    const CalibrationVerdict verdict = SolveAndJudge(input, result);
+    const bool noValues = !verdict.HasValues();
 
     if (json) {
         nlohmann::ordered_json object;
         object["scale_factor"] = nullptr;
         object["offset"] = nullptr;
         object["constant"] = nullptr;
-        if (!tooClose) {
+        if (!noValues) {
             object["scale_factor"] = result.nScaleFactor;
             if (!result.bOffsetOutOfRange) {
                 object["offset"] = result.nOffset;
@@ -45,7 +45,7 @@ int RunSolve(const CaseTexts& texts, bool json, std::ostream& out, std::ostream&
         }
         object["status"] = verdict.pszName;
         out << DumpJsonLine(object) << '\n';
-    } else if (!tooClose) {
+    } else if (!noValues) {
         // The Solution window's labels and order; the values without its
         // padding, and "ERROR" where it shows ERROR.
         // Written by FormatIntText, so that no stream locale can group digits.

@@ -28,8 +28,8 @@ bool ReadCase(const CaseTexts& texts, const CaseTexts& names, AzimuthCalibration
 
 /// The solve command: reads the case, calculates, and writes the three
 /// results to out, as lines ("Azimuth Scale Factor: 3452") or, with json, as
-/// one JSON object whose status is JudgeCalibration's. Returns kExitOk;
-/// kExitNoCalibration, with JudgeCalibration's message on err unless the
+/// one JSON object whose status is SolveAndJudge's. Returns kExitOk;
+/// kExitNoCalibration, with SolveAndJudge's message on err unless the
 /// results alone say it all (an offset out of range, and nothing else, is
 /// written as ERROR); or kExitBadInput with the refused argument's line on
 /// err.

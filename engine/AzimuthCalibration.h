@@ -76,8 +76,9 @@ ThirdSatelliteCheck PredictThirdSatelliteCount(const AzimuthCalibrationInput& in
                                                double dSat3Longitude);
 
 /// The measured count less the predicted one (rounded half away from zero,
-/// as shown), in degrees of working azimuth: counts over m / 10. NaN when the slope is 0 (equal
-/// counts) or the check has no line.
+/// as shown), in degrees of working azimuth: counts over m / 10. NaN when the slope is exactly 0
+/// or the check has no line. Equal counts seldom leave a slope of exactly 0 but a rounding
+/// leftover of about 1e-12, which gives absurd degrees: callers judge those on the counts.
 double CheckDifferenceDegrees(const ThirdSatelliteCheck& check, std::int32_t measuredCount);
 
 /// Rounds half away from zero to a signed 32-bit integer, the way the

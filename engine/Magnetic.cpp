@@ -46,11 +46,11 @@ MagneticDeclination ComputeMagneticDeclination(const std::filesystem::path& fold
     // GeographicLib would extrapolate outside its years without a word; a
     // declination five years stale can be off by a degree.
     if (!(dDecimalYear >= kMagneticModelFirstYear && dDecimalYear < kMagneticModelEndYear)) {
-        return {MagOutsideModelYears, nan};
+        return {MagOutsideModelYears, nan, nan};
     }
     const GeographicLib::MagneticModel* model = ModelIn(folder);
     if (model == nullptr) {
-        return {MagModelMissing, nan};
+        return {MagModelMissing, nan, nan};
     }
     double east = 0.0;
     double north = 0.0;
@@ -62,7 +62,14 @@ MagneticDeclination ComputeMagneticDeclination(const std::filesystem::path& fold
     double inclination = 0.0;
     GeographicLib::MagneticModel::FieldComponents(east, north, up, horizontal, total, declination,
                                                   inclination);
-    return {MagOk, declination};
+    return {MagOk, declination, horizontal};
+}
+
+CompassStatus JudgeCompass(double dHorizontalFieldNT)
+{
+    if (!(dHorizontalFieldNT >= kCompassBlackoutBelowNT))
+        return CompassUnreliable;
+    return dHorizontalFieldNT < kCompassCautionBelowNT ? CompassCaution : CompassOk;
 }
 
 double DecimalYear(int year, int month, int day)

@@ -20,8 +20,24 @@ enum MagneticStatus {
 
 struct MagneticDeclination {
     MagneticStatus nStatus;
-    double dDeclinationDeg; ///< east positive; NaN unless MagOk
+    double dDeclinationDeg;    ///< east positive; NaN unless MagOk
+    double dHorizontalFieldNT; ///< the field's horizontal intensity, nT; NaN unless MagOk
 };
+
+/// Where a compass can be trusted, by the horizontal intensity, with the
+/// zones published with the World Magnetic Model: a caution zone from 2000
+/// to 6000 nT, and a blackout zone below 2000 nT.
+inline constexpr double kCompassBlackoutBelowNT = 2000.0;
+inline constexpr double kCompassCautionBelowNT = 6000.0;
+
+enum CompassStatus {
+    CompassOk,         ///< 6000 nT or more
+    CompassCaution,    ///< 2000 nT up to 6000 nT
+    CompassUnreliable, ///< below 2000 nT
+};
+
+/// The zone of a horizontal intensity; NaN counts as unreliable.
+CompassStatus JudgeCompass(double dHorizontalFieldNT);
 
 /// Given:
 ///   folder        the folder holding the model's two files
@@ -31,7 +47,7 @@ struct MagneticDeclination {
 ///   dDecimalYear  the date as a decimal year (DecimalYear)
 /// Returned:
 ///   the declination (the angle from true north to magnetic north,
-///   positive east), or why there is none.
+///   positive east) and the horizontal intensity, or why there is none.
 /// Notes:
 ///   The model is read once per folder and kept. Not thread-safe.
 MagneticDeclination ComputeMagneticDeclination(const std::filesystem::path& folder,

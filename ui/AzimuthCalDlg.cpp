@@ -10,6 +10,7 @@
 #include "ui/FormFields.h"
 #include "ui/NumberText.h"
 #include "ui/PointingDlg.h"
+#include "ui/PointingReport.h"
 #include "ui/ResourceIds.h"
 #include "ui/SignedAngle.h"
 #include "ui/SolutionDlg.h"
@@ -63,7 +64,20 @@ void CAzimuthCalDlg::OnCalculate()
     if (!UpdateFields(true))
         return;
 
-    const AzimuthCalibrationResult result = SolveAzimuthCalibration(MakeInput());
+    // Every entry is accepted; a satellite that the site cannot see would
+    // still give three good-looking numbers, so it is refused like an entry.
+    const AzimuthCalibrationInput input = MakeInput();
+    if (const int satellite = FirstSatelliteBelowHorizon(input); satellite != 0) {
+        const FormRefusal refusal = HorizonRefusal(satellite);
+        ShowMessage(refusal.message);
+        if (CWnd* box = GetDlgItem(refusal.controlId)) {
+            box->SetFocus();
+            box->SelectAllText();
+        }
+        return;
+    }
+
+    const AzimuthCalibrationResult result = SolveAzimuthCalibration(input);
 
     if (result.nStatus == AzCalSatellitesTooClose) {
         ShowMessage(LoadStringResource(IDS_SATELLITES_TOO_CLOSE));

@@ -135,7 +135,14 @@ SolutionTexts MakeSolutionTexts(const AzimuthCalibrationResult& result)
             FormatResultText(result.nConstant)};
 }
 
-FormCalculation CalculateForm(const FormEntries& entries, FormValues& values)
+FormRefusal HorizonRefusal(int satellite)
+{
+    return {satellite == 2 ? IDC_SAT2_LON_DEG : IDC_SAT1_LON_DEG,
+            FillMessage(kMsgSatelliteBelowHorizon, satellite == 2 ? "2" : "1")};
+}
+
+FormCalculation CalculateForm(const FormEntries& entries, FormValues& values,
+                              HorizonJudge belowHorizon)
 {
     FormCalculation calculation;
     calculation.refusal = ReadFormEntries(entries, values);
@@ -144,7 +151,14 @@ FormCalculation CalculateForm(const FormEntries& entries, FormValues& values)
         return calculation;
     }
 
-    const AzimuthCalibrationResult result = SolveAzimuthCalibration(MakeCalibrationInput(values));
+    const AzimuthCalibrationInput input = MakeCalibrationInput(values);
+    if (const int satellite = belowHorizon(input); satellite != 0) {
+        calculation.kind = FormCalculation::Refused;
+        calculation.refusal = HorizonRefusal(satellite);
+        return calculation;
+    }
+
+    const AzimuthCalibrationResult result = SolveAzimuthCalibration(input);
     if (result.nStatus == AzCalSatellitesTooClose) {
         calculation.kind = FormCalculation::TooClose;
         calculation.message = kMsgSatellitesTooClose;

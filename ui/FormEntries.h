@@ -68,9 +68,22 @@ struct FormCalculation {
     SolutionTexts solution; ///< Solved: the Solution window's texts
 };
 
-/// Reads the entries into values, solves, and on too close clears the six
-/// satellite values and writes all of them back, as the form does.
-FormCalculation CalculateForm(const FormEntries& entries, FormValues& values);
+/// Judges the case's satellites at its site before the solver: 1 or 2 for
+/// the first that the site cannot see, 0 when it sees both.
+/// FirstSatelliteBelowHorizon (ui/PointingReport.h) is the one judge; it is
+/// passed in because it rests on GeographicLib, which ui_core does not.
+using HorizonJudge = int (*)(const AzimuthCalibrationInput&);
+
+/// The refusal of a case whose satellite 1 or 2 is below the horizon: its
+/// longitude degree box, and the message naming it.
+FormRefusal HorizonRefusal(int satellite);
+
+/// Reads the entries into values; once every entry is accepted, refuses a
+/// satellite that belowHorizon judges below the horizon, as a refused entry
+/// is refused; solves, and on too close clears the six satellite values and
+/// writes all of them back, as the form does.
+FormCalculation CalculateForm(const FormEntries& entries, FormValues& values,
+                              HorizonJudge belowHorizon);
 
 /// A box's text as the transfer reads it from the toolkit's UTF-16: each
 /// code unit below 0x80 as itself, any other as the byte 0x80, which no

@@ -21,6 +21,20 @@ inline constexpr const char* kMsgParseRealRange = kTextParseRealRange;
 /// The two satellites' working azimuths are too close to fit a line.
 inline constexpr const char* kMsgSatellitesTooClose =
     "Please choose two satellites with more seperation!";
+/// A satellite of the case cannot be seen from the site: %1 is 1 or 2. The
+/// form refuses the case before the solver, and so do solve and batch.
+inline constexpr const char* kMsgSatelliteBelowHorizon =
+    "Satellite %1 is below the horizon at this site. Check its longitude and its East/West choice.";
+/// The two counts of a case are equal: the engine's line has no slope.
+inline constexpr const char* kMsgCountsEqual =
+    "The two azimuth counts are equal: the sensor did not move between the satellites.";
+/// The command line's check on a third satellite that cannot hold.
+inline constexpr const char* kMsgSat3BelowHorizon =
+    "Satellite 3 is below the horizon at this site: no prediction.";
+/// %1: the predicted count, unwrapped.
+inline constexpr const char* kMsgPredictionOutOfRange =
+    "The calibration predicts a count of %1 at satellite 3, outside the sensor's 0 to 65535: "
+    "no prediction.";
 /// The form admits 90 degrees and 59 minutes; a site to point from lies on
 /// the Earth.
 inline constexpr const char* kMsgPointingPastPole =
@@ -55,6 +69,21 @@ inline constexpr const char* kMsgMagneticOutsideYears =
 inline constexpr const char* kMsgMagneticModelMissing = "the magnetic model is not installed";
 /// The window's declination box without one: %1 why.
 inline constexpr const char* kMsgDeclinationNone = "None: %1";
+/// A compass where the Earth's horizontal field is weak: the World Magnetic
+/// Model's caution zone (2000 to 6000 nT) and blackout zone (below 2000 nT).
+/// %1: the horizontal intensity in nT.
+inline constexpr const char* kMsgCompassCaution =
+    "The horizontal magnetic field is weak here (%1 nT): take a compass bearing with caution.";
+inline constexpr const char* kMsgCompassUnreliable =
+    "A compass is unreliable here: the horizontal magnetic field is too weak (%1 nT), "
+    "so no magnetic azimuth is given.";
+/// The window's declination box in those zones: %1 the signed degrees.
+inline constexpr const char* kMsgDeclinationCaution = "%1, weak field: compass caution";
+inline constexpr const char* kMsgDeclinationUnreliable = "%1, compass unreliable here";
+/// The window's magnetic azimuth in the caution zone: %1 the azimuth.
+inline constexpr const char* kMsgMagneticAzimuthCaution = "%1 caution";
+/// In place of a magnetic azimuth in the blackout zone.
+inline constexpr const char* kMsgNoneUnreliable = "unreliable";
 /// The command line's line without one: %1 why.
 inline constexpr const char* kMsgNoMagneticAzimuth = "no magnetic azimuth: %1.";
 inline constexpr const char* kMsgCheckNeedsCounts =
@@ -69,6 +98,9 @@ inline constexpr const char* kMsgCheckOverhead =
     "Satellite 3 stands overhead: it has\nno azimuth, choose another to check on.";
 inline constexpr const char* kMsgCheckNeedsCount =
     "Point at satellite 3 and enter the count\nthe sensor reads there.";
+/// %1: the predicted count, unwrapped.
+inline constexpr const char* kMsgCheckOutOfRange =
+    "The line predicts %1 here, outside\n0 to 65535: it cannot hold there.";
 inline constexpr const char* kMsgCheckNoSlope =
     "The counts at satellites 1 and 2 are equal:\nthe line has no slope.";
 inline constexpr const char* kMsgCheckHolds =

@@ -4,7 +4,6 @@
 #include "ui/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -19,18 +18,15 @@ constexpr double kLowElevationDeg = 5.0;
 // The check: a good calibration puts the third satellite within this of the
 // prediction; a misread count or a neighbouring slot lands further off.
 constexpr double kCheckToleranceDeg = 0.5;
+// The largest count a 16-bit sensor reads.
+constexpr double kMaxSensorCount = 65535.0;
 
-// Fixed decimals by to_chars: the full stop whatever the locale. A figure
-// that rounds to zero has no sign: -0.00 reads as a sign that is not there.
+// Fixed decimals, the full stop whatever the locale. A figure that rounds
+// to zero has no sign: -0.00 reads as a sign that is not there.
 std::string Fixed(double value, int decimals)
 {
-    char text[64];
-    const auto written =
-        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, decimals);
-    if (written.ec != std::errc{})
-        return FormatDoubleText(value);
-    std::string shown(text, written.ptr);
-    if (shown[0] == '-' && shown.find_first_not_of("-0.") == std::string::npos)
+    std::string shown = FormatFixedText(value, decimals);
+    if (!shown.empty() && shown[0] == '-' && shown.find_first_not_of("-0.") == std::string::npos)
         shown.erase(0, 1);
     return shown;
 }
@@ -38,7 +34,7 @@ std::string Fixed(double value, int decimals)
 double ValueOf(const std::string& text)
 {
     double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    ParseDoubleText(text, value);
     return value;
 }
 
@@ -152,10 +148,21 @@ SatelliteReport LookAt(const PointingReportInput& in, double longitude,
         s.skew = None(kMsgNoneOverhead);
     } else {
         s.trueAzimuth = Azimuth(s.look.dAzimuthDeg);
-        s.magneticAzimuth =
-            magnetic.nStatus == MagOk
-                ? Azimuth(MagneticAzimuth(s.look.dAzimuthDeg, magnetic.dDeclinationDeg))
-                : None();
+        s.magneticAzimuth = None();
+        if (magnetic.nStatus == MagOk) {
+            // Where a compass fails, no magnetic azimuth is given at all; where
+            // it is doubtful, it says so beside the figure.
+            const CompassStatus compass = JudgeCompass(magnetic.dHorizontalFieldNT);
+            if (compass == CompassUnreliable) {
+                s.magneticAzimuth = None(kMsgNoneUnreliable);
+            } else {
+                s.magneticAzimuth =
+                    Azimuth(MagneticAzimuth(s.look.dAzimuthDeg, magnetic.dDeclinationDeg));
+                if (compass == CompassCaution)
+                    s.magneticAzimuth.strText =
+                        FillMessage(kMsgMagneticAzimuthCaution, s.magneticAzimuth.strText);
+            }
+        }
         const double skew = ComputePolarisationSkew(in.dSiteLatitudeDeg, in.dSiteLongitudeDeg,
                                                     in.dSiteHeightM, s.dLongitudeDeg);
         s.skew = std::isnan(skew) ? None(kMsgNoneOverhead) : SignedDegrees(skew);
@@ -172,9 +179,30 @@ MagneticReport JudgeMagnetic(const PointingReportInput& in, const MagneticDeclin
     m.strDate = DateText(in.nYear, in.nMonth, in.nDay);
     if (magnetic.nStatus == MagOk) {
         m.declination = SignedDegrees(magnetic.dDeclinationDeg);
+        const std::string degrees = m.declination.strText;
         m.declination.strText =
             FillMessage(m.declination.dValue < 0.0 ? kMsgDeclinationWest : kMsgDeclinationEast,
-                        m.declination.strText, m.strDate);
+                        degrees, m.strDate);
+        m.horizontalField = FromNumber(Fixed(magnetic.dHorizontalFieldNT, 0));
+        m.horizontalField.strText = m.horizontalField.strNumber + " nT";
+        m.compass = JudgeCompass(magnetic.dHorizontalFieldNT);
+        const std::string side =
+            FillMessage(m.declination.dValue < 0.0 ? "%1 (west)" : "%1 (east)", degrees);
+        switch (*m.compass) {
+        case CompassOk:
+            m.strCompass = "ok";
+            break;
+        case CompassCaution:
+            m.strCompass = "caution";
+            m.strCompassSentence = FillMessage(kMsgCompassCaution, m.horizontalField.strNumber);
+            m.declination.strText = FillMessage(kMsgDeclinationCaution, side);
+            break;
+        case CompassUnreliable:
+            m.strCompass = "unreliable";
+            m.strCompassSentence = FillMessage(kMsgCompassUnreliable, m.horizontalField.strNumber);
+            m.declination.strText = FillMessage(kMsgDeclinationUnreliable, side);
+            break;
+        }
         return m;
     }
     m.strWhyNone = magnetic.nStatus == MagOutsideModelYears
@@ -184,6 +212,7 @@ MagneticReport JudgeMagnetic(const PointingReportInput& in, const MagneticDeclin
     m.declination.strText = FillMessage(kMsgDeclinationNone, m.strWhyNone);
     if (magnetic.nStatus == MagModelMissing)
         m.declination.strText += std::string("; ") + kMsgMagneticModelInstall;
+    m.horizontalField = None();
     return m;
 }
 
@@ -347,9 +376,46 @@ CheckReport EmptyCheck(CheckStatus status, const char* verdict)
 
 } // namespace
 
+std::string UnwrappedCountText(double rounded)
+{
+    // Whole numbers in full while a double holds them exactly.
+    if (std::fabs(rounded) < 1e15)
+        return FormatFixedText(rounded + 0.0, 0);
+    return FormatDoubleText(rounded);
+}
+
 bool IsBelowHorizonAsShown(double dElevationDeg)
 {
     return Fixed(dElevationDeg, 2)[0] == '-';
+}
+
+bool IsBelowHorizonAtSite(double dSiteLatDeg, double dSiteLonDeg, double dSatLonDeg)
+{
+    if (!(std::fabs(dSiteLatDeg) <= 90.0))
+        return true;
+    return IsBelowHorizonAsShown(
+        ComputePointingAngles(dSiteLatDeg, dSiteLonDeg, 0.0, dSatLonDeg).dElevationDeg);
+}
+
+int FirstSatelliteBelowHorizon(const AzimuthCalibrationInput& calibration)
+{
+    if (IsBelowHorizonAtSite(calibration.dSiteLatitude, calibration.dSiteLongitude,
+                             calibration.dSat1Longitude))
+        return 1;
+    if (IsBelowHorizonAtSite(calibration.dSiteLatitude, calibration.dSiteLongitude,
+                             calibration.dSat2Longitude))
+        return 2;
+    return 0;
+}
+
+SatelliteReport HorizonLookAtSite(const AzimuthCalibrationInput& calibration,
+                                  double dSat3LongitudeDeg)
+{
+    SatelliteReport s;
+    s.dLongitudeDeg = dSat3LongitudeDeg + 0.0;
+    s.bBelowHorizon = IsBelowHorizonAtSite(calibration.dSiteLatitude, calibration.dSiteLongitude,
+                                           s.dLongitudeDeg);
+    return s;
 }
 
 std::string LongitudeNumberText(double dLongitudeDeg)
@@ -371,9 +437,9 @@ CheckReport MakeCheckReport(const AzimuthCalibrationInput& calibration,
         c.strVerdict = kMsgCheckNeedsSatellite;
         return c;
     }
-    const std::int32_t predicted = RoundToInt32(result.dPredictedCount);
-    c.predictedCount = FromNumber(FormatIntText(predicted));
-    c.predictedCount.strText = c.predictedCount.strNumber;
+    c.dUnwrappedPrediction = result.dPredictedCount;
+    // A satellite that cannot be seen, or that has no azimuth, predicts
+    // nothing that a count could be checked against.
     if (sat3Look != nullptr && sat3Look->bBelowHorizon) {
         c.nStatus = CheckStatus::BelowHorizon;
         c.strVerdict = kMsgCheckBelowHorizon;
@@ -384,6 +450,17 @@ CheckReport MakeCheckReport(const AzimuthCalibrationInput& calibration,
         c.strVerdict = kMsgCheckOverhead;
         return c;
     }
+    // No sensor reads outside 0..65535; beyond it the rounding would wrap
+    // the prediction into a plausible-looking count.
+    const double rounded = std::round(result.dPredictedCount);
+    if (!(rounded >= 0.0 && rounded <= kMaxSensorCount)) {
+        c.nStatus = CheckStatus::OutOfRange;
+        c.strVerdict = FillMessage(kMsgCheckOutOfRange, UnwrappedCountText(rounded));
+        return c;
+    }
+    const std::int32_t predicted = RoundToInt32(result.dPredictedCount);
+    c.predictedCount = FromNumber(FormatIntText(predicted));
+    c.predictedCount.strText = c.predictedCount.strNumber;
     if (!nSat3Count) {
         c.nStatus = CheckStatus::NeedsCount;
         c.strVerdict = kMsgCheckNeedsCount;
@@ -392,7 +469,11 @@ CheckReport MakeCheckReport(const AzimuthCalibrationInput& calibration,
     c.differenceCounts = FromNumber(FormatIntText(*nSat3Count - predicted));
     c.differenceCounts.strText = c.differenceCounts.strSigned + " counts";
     c.strDifference = c.differenceCounts.strText;
-    const double degrees = CheckDifferenceDegrees(result, *nSat3Count);
+    // Equal counts: an exact test on the counts, since the slope that they
+    // leave is a rounding leftover that would give absurd degrees.
+    const double degrees = calibration.nSat1AzCount == calibration.nSat2AzCount
+                               ? std::nan("")
+                               : CheckDifferenceDegrees(result, *nSat3Count);
     if (std::isnan(degrees)) {
         c.nStatus = CheckStatus::NoSlope;
         c.strVerdict = kMsgCheckNoSlope;

@@ -78,6 +78,14 @@ struct MagneticReport {
     ReportFigure
         declination; ///< strText "+1.50\u00b0 (east), WMM2025 for 2026-06-01", or "None: why"
     std::string strWhyNone; ///< why there is none, in lower case; empty when MagOk
+    /// Where a compass can be trusted; judged only when MagOk.
+    std::optional<CompassStatus> compass;
+    /// "ok", "caution" or "unreliable" as look's JSON gives it; empty when
+    /// not judged.
+    std::string strCompass;
+    /// The sentence for a caution or an unreliable compass; else empty.
+    std::string strCompassSentence;
+    ReportFigure horizontalField; ///< nT, whole; none unless MagOk
 };
 
 /// The check of a calibration on a third satellite, in the order that its
@@ -88,6 +96,7 @@ enum class CheckStatus {
     NeedsSatellite, ///< no third satellite
     BelowHorizon,   ///< the third satellite is below the horizon
     Overhead,       ///< the third satellite stands overhead
+    OutOfRange,     ///< the prediction lies outside 0..65535: the line cannot hold there
     NeedsCount,     ///< no count read at the third satellite
     NoSlope,        ///< equal counts at 1 and 2: no degrees
     Holds,          ///< within 0.5 degrees of the prediction
@@ -96,7 +105,12 @@ enum class CheckStatus {
 
 struct CheckReport {
     CheckStatus nStatus = CheckStatus::NeedsCounts;
-    ReportFigure predictedCount;    ///< given once a line is fitted and satellite 3 given
+    /// Given once a line is fitted and satellite 3 is given, seen, and
+    /// predicted within 0..65535.
+    ReportFigure predictedCount;
+    /// The prediction before any rounding, once a line is fitted and
+    /// satellite 3 given: what OutOfRange reports in words.
+    double dUnwrappedPrediction = 0.0;
     ReportFigure differenceCounts;  ///< read less predicted; strText "+16 counts"
     ReportFigure differenceDegrees; ///< strText "+0.13\u00b0"
     std::string strDifference;      ///< the window's box: "+16 counts, +0.13\u00b0"
@@ -166,7 +180,9 @@ struct PointingReport {
 PointingReport MakePointingReport(const PointingReportInput& input);
 
 /// The check alone, for the command line's check and batch, which have no
-/// height and judge no horizon: `sat3Look` null leaves the horizon unjudged.
+/// height: `sat3Look` null leaves the horizon unjudged (they pass a look at
+/// height 0). Equal counts are told by the counts, not by the slope, which
+/// equal counts leave as a rounding leftover.
 CheckReport MakeCheckReport(const AzimuthCalibrationInput& calibration,
                             std::optional<double> dSat3LongitudeDeg,
                             std::optional<std::int32_t> nSat3Count,
@@ -175,6 +191,26 @@ CheckReport MakeCheckReport(const AzimuthCalibrationInput& calibration,
 /// The horizon rule on its own: below when the elevation, shown to two
 /// decimals, is below 0.00.
 bool IsBelowHorizonAsShown(double dElevationDeg);
+
+/// Whether a satellite at dSatLonDeg cannot be seen from the site at height
+/// 0 on WGS 84, by the rule above. A site past a pole (the form admits 90
+/// degrees and 59 minutes) sees none.
+bool IsBelowHorizonAtSite(double dSiteLatDeg, double dSiteLonDeg, double dSatLonDeg);
+
+/// The first of a case's two satellites that its site cannot see, 1 or 2;
+/// 0 when both are seen. Judged before the solver runs: a calibration on a
+/// satellite that cannot be seen is wrong whatever numbers it gives.
+int FirstSatelliteBelowHorizon(const AzimuthCalibrationInput& calibration);
+
+/// A look at the third satellite from the case's site at height 0, for the
+/// check of the command line: only its horizon is judged.
+SatelliteReport HorizonLookAtSite(const AzimuthCalibrationInput& calibration,
+                                  double dSat3LongitudeDeg);
+
+/// A prediction rounded to a whole count, beyond any 32-bit range, as the
+/// out-of-range messages give it: in full below 1e15 (17012345678), else
+/// as FormatDoubleText writes it (1.7e+300).
+std::string UnwrappedCountText(double rounded);
 
 /// A satellite's longitude as the command line echoes it: "%.15g", never
 /// "-0".

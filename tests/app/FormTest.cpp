@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -212,6 +213,8 @@ TEST(Form, SatellitesTooCloseClearsTheSatellitesAndRewritesTheSite)
         TypeInto(form.dlg, IDC_SITE_LAT_MIN, "07");
         TypeInto(form.dlg, IDC_SITE_LON_DEG, "90");
         QTest::mouseClick(Radio(form.dlg, IDC_SITE_SOUTH), Qt::LeftButton);
+        // West, so that the site sees the satellites.
+        QTest::mouseClick(Radio(form.dlg, IDC_SITE_WEST), Qt::LeftButton);
         TypeInto(form.dlg, IDC_SAT1_LON_DEG, "101");
         TypeInto(form.dlg, IDC_SAT1_LON_MIN, "5");
         TypeInto(form.dlg, IDC_SAT1_AZ_COUNT, "30000");
@@ -233,7 +236,7 @@ TEST(Form, SatellitesTooCloseClearsTheSatellitesAndRewritesTheSite)
         EXPECT_EQ(Box(form.dlg, IDC_SITE_LAT_DEG)->text(), "45.5");
         EXPECT_EQ(Box(form.dlg, IDC_SITE_LAT_MIN)->text(), "7");
         EXPECT_TRUE(Radio(form.dlg, IDC_SITE_SOUTH)->isChecked());
-        EXPECT_TRUE(Radio(form.dlg, IDC_SITE_EAST)->isChecked());
+        EXPECT_TRUE(Radio(form.dlg, IDC_SITE_WEST)->isChecked());
         EXPECT_TRUE(Radio(form.dlg, IDC_SAT1_WEST)->isChecked());
         EXPECT_TRUE(Radio(form.dlg, IDC_SAT2_WEST)->isChecked());
         EXPECT_EQ(Focused(), Box(form.dlg, IDC_SAT1_LON_DEG));
@@ -284,6 +287,90 @@ TEST(Form, TheFirstBadBoxInTransferOrderIsReported)
             EXPECT_EQ(catcher.messages[0].text, c.message);
             EXPECT_EQ(Focused(), Box(form.dlg, c.reported));
             EXPECT_EQ(Box(form.dlg, c.reported)->selectedText(), Box(form.dlg, c.reported)->text());
+        });
+    }
+}
+
+// A satellite the site cannot see: once every entry is accepted, one
+// message like the other refusals, the focus in that satellite's longitude
+// degrees with its text selected, no Solution window and nothing cleared.
+TEST(Form, ASatelliteBelowTheHorizonIsRefusedBeforeTheSolver)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, const char*>> entries;
+        std::vector<int> clicks;
+        int reported;
+        std::string message;
+    } cases[] = {
+        {"satellite 1 East by mistake",
+         {},
+         {IDC_SAT2_WEST},
+         IDC_SAT1_LON_DEG,
+         "Satellite 1 is below the horizon at this site. Check its longitude and its East/West "
+         "choice."},
+        {"satellite 2 East by mistake",
+         {},
+         {IDC_SAT1_WEST},
+         IDC_SAT2_LON_DEG,
+         "Satellite 2 is below the horizon at this site. Check its longitude and its East/West "
+         "choice."},
+        // Too close together as well: the horizon is the one told.
+        {"both at 101 East",
+         {{IDC_SAT2_LON_DEG, "101"}},
+         {},
+         IDC_SAT1_LON_DEG,
+         "Satellite 1 is below the horizon at this site. Check its longitude and its East/West "
+         "choice."},
+        // 90 degrees 59 minutes passes the boxes' checks; past the pole no
+        // satellite is seen.
+        {"a site past the pole",
+         {{IDC_SITE_LAT_DEG, "90"}, {IDC_SITE_LAT_MIN, "59"}},
+         {IDC_SAT1_WEST, IDC_SAT2_WEST},
+         IDC_SAT1_LON_DEG,
+         "Satellite 1 is below the horizon at this site. Check its longitude and its East/West "
+         "choice."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form form;
+        form.Run([&] {
+            const std::pair<int, const char*> worked[] = {
+                {IDC_SITE_LAT_DEG, "40"},  {IDC_SITE_LON_DEG, "90"},
+                {IDC_SAT1_LON_DEG, "101"}, {IDC_SAT1_AZ_COUNT, "30000"},
+                {IDC_SAT2_LON_DEG, "72"},  {IDC_SAT2_AZ_COUNT, "34000"},
+            };
+            for (const auto& [id, text] : worked)
+                TypeInto(form.dlg, id, text);
+            for (const auto& [id, text] : c.entries)
+                TypeInto(form.dlg, id, text);
+            QTest::mouseClick(Radio(form.dlg, IDC_SITE_WEST), Qt::LeftButton);
+            for (const int id : c.clicks)
+                QTest::mouseClick(Radio(form.dlg, id), Qt::LeftButton);
+
+            bool solutionOpened = false;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget();
+                    modal != nullptr && modal->windowTitle() == "Solution") {
+                    solutionOpened = true;
+                    modal->close();
+                }
+            });
+            watch.start(5);
+            MessageCatcher catcher;
+            QTest::keyClick(Focused(), Qt::Key_Return);
+            watch.stop();
+            ASSERT_EQ(catcher.messages.size(), 1u);
+            EXPECT_EQ(catcher.messages[0].text, c.message);
+            EXPECT_EQ(catcher.messages[0].caption, theApp.m_pszAppName);
+            EXPECT_EQ(catcher.messages[0].icon, QMessageBox::Warning);
+            EXPECT_EQ(catcher.messages[0].buttonCount, 1);
+            EXPECT_FALSE(solutionOpened);
+            EXPECT_EQ(Focused(), Box(form.dlg, c.reported));
+            EXPECT_EQ(Box(form.dlg, c.reported)->selectedText(), Box(form.dlg, c.reported)->text());
+            EXPECT_EQ(Box(form.dlg, IDC_SAT1_AZ_COUNT)->text(), "30000");
+            EXPECT_EQ(Box(form.dlg, IDC_SAT2_AZ_COUNT)->text(), "34000");
         });
     }
 }

@@ -376,6 +376,94 @@ TEST(Pointing, OutsideTheModelsYearsTheMagneticValuesSaySo)
     });
 }
 
+// Where the horizontal field is weak the window says so, in the World
+// Magnetic Model's zones: a caution from 2000 to 6000 nT, no magnetic
+// azimuth below 2000 nT.
+TEST(Pointing, AWeakFieldMarksTheCompass)
+{
+    CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+    const struct {
+        const char* name;
+        double lat, lon;
+        const char* declination;
+        bool caution;
+    } rows[] = {
+        {"Resolute", 74.70, -94.83, ", weak field: compass caution", true},
+        {"by the south magnetic pole", -64.0, 136.0, ", compass unreliable here", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CPointingDlg w;
+        w.m_dSiteLatitude = row.lat;
+        w.m_dSiteLongitude = row.lon;
+        w.m_dSat1Longitude = row.lon;
+        w.m_dSat2Longitude = row.lon + 20.0;
+        w.m_nModelYear = 2026;
+        w.m_nModelMonth = 6;
+        w.m_nModelDay = 1;
+        RunModal(w, [&] {
+            EXPECT_TRUE(Shown(w, IDC_PT_DECLINATION).ends_with(row.declination))
+                << Shown(w, IDC_PT_DECLINATION);
+            const std::string magnetic = Shown(w, PointingValueId(0, kPtMagneticAzimuth));
+            if (row.caution)
+                EXPECT_TRUE(magnetic.ends_with("\xC2\xB0 caution")) << magnetic;
+            else
+                EXPECT_EQ(magnetic, "unreliable");
+            // The longest texts still fit their boxes.
+            for (const int id : {IDC_PT_DECLINATION, PointingValueId(0, kPtMagneticAzimuth)}) {
+                auto* box = static_cast<QLineEdit*>(w.GetDlgItem(id)->GetSafeHwnd());
+                EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()),
+                          box->contentsRect().width())
+                    << box->text().toStdString();
+            }
+        });
+    }
+}
+
+// A line that predicts beyond the sensor's counts cannot hold there: no
+// prediction, no difference, and never "the calibration holds".
+TEST(Pointing, APredictionOutOfRangeIsNoCheck)
+{
+    CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+    CPointingDlg w;
+    w.m_dSiteLatitude = 40.0;
+    w.m_dSiteLongitude = -90.0;
+    w.m_dSat1Longitude = -101.0;
+    w.m_dSat2Longitude = -72.0;
+    w.m_bCountsRead = true;
+    w.m_nSat1AzCount = 1000;
+    w.m_nSat2AzCount = 65000;
+    w.m_strSat3LonDeg = "50";
+    w.m_dSat3LonDeg = 50.0;
+    w.m_nSat3LonSide = 1;
+    w.m_strSat3AzCount = "30000";
+    w.m_nSat3AzCount = 30000;
+    RunModal(w, [&] {
+        EXPECT_EQ(Shown(w, IDC_PT_PREDICTED), "");
+        EXPECT_EQ(Shown(w, IDC_PT_DIFFERENCE), "");
+        EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT),
+                  "The line predicts 112565 here, outside\n0 to 65535: it cannot hold there.");
+    });
+    // Beyond 32 bits, in full, and still on the verdict's two lines.
+    w.m_nSat1AzCount = 60602;
+    w.m_nSat2AzCount = 41569;
+    w.m_dSiteLatitude = 31.402048;
+    w.m_dSiteLongitude = -101.000366;
+    w.m_dSat1Longitude = -101.0;
+    w.m_dSat2Longitude = -101.000093847340;
+    w.m_dSat3LonDeg = 72.0;
+    w.m_nSat3AzCount = 100;
+    RunModal(w, [&] {
+        EXPECT_EQ(Shown(w, IDC_PT_PREDICTED), "");
+        EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT),
+                  "The line predicts 5833259484 here, outside\n0 to 65535: it cannot hold there.");
+        auto* text = static_cast<QLabel*>(w.GetDlgItem(IDC_PT_CHECK_TEXT)->GetSafeHwnd());
+        for (const QString& line : text->text().split('\n'))
+            EXPECT_LE(text->fontMetrics().horizontalAdvance(line), text->contentsRect().width())
+                << line.toStdString();
+    });
+}
+
 // One rule for the horizon, judged on the shown elevation, as look judges
 // it: from 0 N 0 E, 81.302483 E stands 0.003 degrees below the horizon and
 // shows 0.00, on the horizon; 81.3047 E stands 0.0052 below and shows -0.01.

@@ -175,7 +175,7 @@ QStringList FieldTexts()
 
 /// The messages the form can give, from the string tables: the number rules
 /// filled with the form's own ranges, the too-close warning, help's, and the
-/// dialog layer's own reports.
+/// dialog layer's own reports; and the horizon's, from the messages.
 std::set<std::string> ProgramMessages()
 {
     std::set<std::string> texts;
@@ -189,6 +189,8 @@ std::set<std::string> ProgramMessages()
     for (auto [low, high] : {std::pair{0, 59}, std::pair{40, 65000}})
         texts.insert(FillMessage(LoadStringResource(AFX_IDP_PARSE_INT_RANGE), std::to_string(low),
                                  std::to_string(high)));
+    for (const char* satellite : {"1", "2"})
+        texts.insert(FillMessage(kMsgSatelliteBelowHorizon, satellite));
     return texts;
 }
 

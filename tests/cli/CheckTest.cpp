@@ -103,6 +103,19 @@ TEST(CheckTest, EqualCountsGiveNoDegrees)
         RunCliOn({"check", "40N", "90W", "101W", "32000", "72W", "32000", "87W", "32010"});
     EXPECT_EQ(run.out, "Predicted count: 32000\nDifference: +10 counts, no degrees (equal "
                        "counts give no slope)\n");
+    EXPECT_EQ(run.status, kExitNoCalibration);
+    EXPECT_EQ(run.err, "ostraven-cli: The two azimuth counts are equal: the sensor did not move "
+                       "between the satellites.\n");
+    // Equal counts leave a slope of about 1e-12, not 0: the degrees are
+    // judged on the counts, so no rounding leftover turns into degrees.
+    for (const char* count : {"30000", "34000", "65000"}) {
+        SCOPED_TRACE(count);
+        const CliRun json = RunCliOn(
+            {"check", "--json", "40N", "90W", "101W", count, "72W", count, "80W", "30010"});
+        EXPECT_NE(json.out.find("\"difference_degrees\": null, \"status\": \"counts_equal\"}"),
+                  std::string::npos)
+            << json.out;
+    }
 }
 
 TEST(LookMagneticTest, OutsideTheModelsYearsTheValuesAreNoneAndOneLineSaysWhy)
@@ -142,6 +155,43 @@ TEST(LookMagneticTest, ABadDateIsRefused)
     }
 }
 
+// A check that cannot hold gives no prediction at all: a third satellite
+// the site cannot see, or a line that predicts beyond the sensor's counts.
+TEST(CheckTest, ACheckThatCannotHoldPredictsNothing)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* json;
+        const char* err;
+    } rows[] = {
+        {{"check", "--json", "40N", "90W", "101W", "30000", "72W", "34000", "90E", "100"},
+         "{\"predicted_count\": null, \"difference_counts\": null, \"difference_degrees\": null, "
+         "\"status\": \"sat3_below_horizon\"}\n",
+         "ostraven-cli: Satellite 3 is below the horizon at this site: no prediction.\n"},
+        {{"check", "--json", "40N", "90W", "101W", "1000", "72W", "65000", "50W", "30000"},
+         "{\"predicted_count\": null, \"difference_counts\": null, \"difference_degrees\": null, "
+         "\"status\": \"prediction_out_of_range\"}\n",
+         "ostraven-cli: The calibration predicts a count of 112565 at satellite 3, outside the "
+         "sensor's 0 to 65535: no prediction.\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args[8]);
+        const CliRun run = RunCliOn(row.args);
+        EXPECT_EQ(run.status, kExitNoCalibration);
+        EXPECT_EQ(run.out, row.json);
+        EXPECT_EQ(run.err, row.err);
+    }
+    // Beyond 32 bits the count is given unwrapped, never as its wrapped
+    // 32-bit remainder; the calibration's own fault comes first.
+    const CliRun wide = RunCliOn({"check", "31.402048", "-101.000366", "-101", "60602",
+                                  "-101.000093847340", "41569", "-72", "100"});
+    EXPECT_EQ(wide.status, kExitNoCalibration);
+    EXPECT_EQ(wide.out, "");
+    EXPECT_EQ(wide.err, "ostraven-cli: Negative values signify calculation errors.\n"
+                        "ostraven-cli: The calibration predicts a count of 5833259484 at "
+                        "satellite 3, outside the sensor's 0 to 65535: no prediction.\n");
+}
+
 // batch with a third satellite: the check's columns after its own.
 TEST(BatchCheckTest, Sat3ColumnsAddTheChecksColumns)
 {
@@ -160,8 +210,40 @@ TEST(BatchCheckTest, Sat3ColumnsAddTheChecksColumns)
               "40N,90W,101W,30000,72W,34000,87W,31950,1230,31519,7047,ok,,31934,16,0.13\n"
               "40N,90W,101W,30000,72W,34000,87W,,1230,31519,7047,ok,,31934,,\n"
               "40N,90W,101W,30000,72W,34000,,,1230,31519,7047,ok,,,,\n"
-              "40N,90W,101W,30000,72W,34000,87W,39,,,,invalid,sat3_count: Please enter an "
-              "integer between 40 and 65000.,,,\n");
+              "40N,90W,101W,30000,72W,34000,87W,39,1230,31519,7047,invalid,sat3_count: Please "
+              "enter an integer between 40 and 65000.,,,\n");
+
+    // The check's own verdicts take the status of a row whose calibration
+    // is ok; the calibration's columns stay.
+    const CliRun verdicts = RunCliOn(
+        {"batch"}, "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_lon,sat3_count\n"
+                   "40N,90W,101W,30000,72W,34000,90E,100\n"
+                   "40N,90W,101W,1000,72W,65000,50W,30000\n"
+                   "40N,90W,101W,30000,72W,30000,80W,30010\n"
+                   "40N,90W,101E,30000,72W,34000,87W,31950\n"
+                   "40N,90W,101W,30000,72W,34000,87X,31950\n"
+                   "40N,90W,101W,30000,101W,34000,87W,39\n");
+    EXPECT_EQ(verdicts.status, kExitNoCalibration);
+    EXPECT_EQ(verdicts.out,
+              "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_lon,sat3_count,"
+              "scale_factor,offset,constant,status,message,predicted_count,difference_counts,"
+              "difference_degrees\n"
+              "40N,90W,101W,30000,72W,34000,90E,100,1230,31519,7047,sat3_below_horizon,Satellite 3 "
+              "is below the horizon at this site: no prediction.,,,\n"
+              "40N,90W,101W,1000,72W,65000,50W,30000,19678,25303,112745,prediction_out_of_range,"
+              "\"The calibration predicts a count of 112565 at satellite 3, outside the sensor's "
+              "0 to 65535: no prediction.\",,,\n"
+              "40N,90W,101W,30000,72W,30000,80W,30010,0,30000,0,counts_equal,The two azimuth "
+              "counts are equal: the sensor did not move between the satellites.,30000,10,\n"
+              "40N,90W,101E,30000,72W,34000,87W,31950,,,,below_horizon,Satellite 1 is below the "
+              "horizon at this site. Check its longitude and its East/West choice.,,,\n"
+              "40N,90W,101W,30000,72W,34000,87X,31950,1230,31519,7047,invalid,sat3_lon: Please "
+              "enter a number.,,,\n"
+              // A calibration's own fault keeps the status; the message
+              // names the check's too.
+              "40N,90W,101W,30000,101W,34000,87W,39,,,,too_close,Please choose two satellites "
+              "with more seperation!; sat3_count: Please enter an integer between 40 and "
+              "65000.,,,\n");
 
     const CliRun alone = RunCliOn(
         {"batch"}, "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_count\n");

@@ -32,12 +32,14 @@ TEST(LookTest, PrintsOneJsonArray)
         RunCliOn({"look", "45", "0", "0:30W", "100", "--json", "--date", "2026-06-01"});
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              "[{\"longitude\": -0.5, \"azimuth\": 180.71, \"elevation\": 38.2, \"range_km\": "
-              "37913.3, \"below_horizon\": false, \"skew\": 0.5, \"magnetic_azimuth\": 179.21, "
-              "\"declination\": 1.5}, {\"longitude\": 100.0, \"azimuth\": 82.86, "
-              "\"elevation\": -15.42, \"range_km\": 43411.0, \"below_horizon\": true, \"skew\": "
-              "-44.86, \"magnetic_azimuth\": 81.36, \"declination\": 1.5}]\n");
+    EXPECT_EQ(
+        run.out,
+        "[{\"longitude\": -0.5, \"azimuth\": 180.71, \"elevation\": 38.2, \"range_km\": "
+        "37913.3, \"below_horizon\": false, \"skew\": 0.5, \"magnetic_azimuth\": 179.21, "
+        "\"declination\": 1.5, \"compass\": \"ok\"}, {\"longitude\": 100.0, \"azimuth\": 82.86, "
+        "\"elevation\": -15.42, \"range_km\": 43411.0, \"below_horizon\": true, \"skew\": "
+        "-44.86, \"magnetic_azimuth\": 81.36, \"declination\": 1.5, \"compass\": "
+        "\"ok\"}]\n");
 }
 
 // A satellite a hair below the horizon shows the rounded figure's sign:
@@ -97,7 +99,8 @@ TEST(LookTest, OverheadThereIsNoAzimuth)
     const CliRun json = RunCliOn({"look", "--json", "0", "0", "0", "--date", "2026-06-01"});
     EXPECT_EQ(json.out, "[{\"longitude\": 0.0, \"azimuth\": null, \"elevation\": 90.0, "
                         "\"range_km\": 35786.0, \"below_horizon\": false, \"skew\": null, "
-                        "\"magnetic_azimuth\": null, \"declination\": -3.84}]\n");
+                        "\"magnetic_azimuth\": null, \"declination\": -3.84, "
+                        "\"compass\": \"ok\"}]\n");
 }
 
 // -0 is 0, as a longitude and as a height.
@@ -170,6 +173,46 @@ TEST(LookTest, RefusesBadInputWithOneLine)
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, row.err);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Where the horizontal field is weak the magnetic azimuth carries a caution,
+// and where it is too weak for a compass there is none.
+TEST(LookTest, SaysWhereACompassIsWeakOrUnreliable)
+{
+    const CliRun resolute = RunCliOn({"look", "74.70N", "94.83W", "100W", "--date", "2026-06-01"});
+    EXPECT_EQ(resolute.status, kExitOk);
+    EXPECT_NE(resolute.out.find("magnetic azimuth 200.45,"), std::string::npos) << resolute.out;
+    EXPECT_TRUE(resolute.out.ends_with("\nThe horizontal magnetic field is weak here (3340 nT): "
+                                       "take a compass bearing with caution.\n"))
+        << resolute.out;
+    const CliRun json =
+        RunCliOn({"look", "--json", "74.70N", "94.83W", "100W", "--date", "2026-06-01"});
+    EXPECT_NE(json.out.find("\"magnetic_azimuth\": 200.45, \"declination\": -15.09, "
+                            "\"compass\": \"caution\"}"),
+              std::string::npos)
+        << json.out;
+
+    const CliRun pole = RunCliOn({"look", "64S", "136E", "136E", "--date", "2026-06-01"});
+    EXPECT_NE(pole.out.find("magnetic azimuth none,"), std::string::npos) << pole.out;
+    EXPECT_NE(pole.out.find("\nA compass is unreliable here: the horizontal magnetic field is too "
+                            "weak (334 nT), so no magnetic azimuth is given.\n"),
+              std::string::npos)
+        << pole.out;
+    const CliRun poleJson =
+        RunCliOn({"look", "--json", "64S", "136E", "136E", "--date", "2026-06-01"});
+    EXPECT_NE(poleJson.out.find("\"magnetic_azimuth\": null, \"declination\": 104.0, "
+                                "\"compass\": \"unreliable\"}"),
+              std::string::npos)
+        << poleJson.out;
+
+    // Without a declination there is no compass to judge.
+    const CliRun outside =
+        RunCliOn({"look", "--json", "40N", "90W", "101W", "--date", "2031-01-01"});
+    EXPECT_NE(outside.out.find("\"compass\": null}"), std::string::npos) << outside.out;
 }
 
 } // namespace

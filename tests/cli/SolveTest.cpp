@@ -120,6 +120,51 @@ const SolveCase kWorkedCases[] = {
      "{\"scale_factor\": 1774043901, \"offset\": 51910, \"constant\": -2147483648, "
      "\"status\": \"negative_value\"}\n",
      "ostraven-cli: Negative values signify calculation errors.\n"},
+    // One East/West slip: satellite 1 lies 53.85 degrees below the horizon,
+    // and a calibration on it would look as good as any.
+    {"Satellite1BelowHorizon",
+     {"40N", "90W", "101E", "30000", "72W", "34000"},
+     kExitNoCalibration,
+     "",
+     "{\"scale_factor\": null, \"offset\": null, \"constant\": null, \"status\": "
+     "\"below_horizon\"}\n",
+     "ostraven-cli: Satellite 1 is below the horizon at this site. Check its longitude and its "
+     "East/West choice.\n"},
+    // Too close and below: the horizon is told, as on the form.
+    {"BelowHorizonAndTooClose",
+     {"40N", "90W", "90E", "30000", "90E", "34000"},
+     kExitNoCalibration,
+     "",
+     "{\"scale_factor\": null, \"offset\": null, \"constant\": null, \"status\": "
+     "\"below_horizon\"}\n",
+     "ostraven-cli: Satellite 1 is below the horizon at this site. Check its longitude and its "
+     "East/West choice.\n"},
+    {"Satellite2BelowHorizon",
+     {"40N", "90W", "101W", "30000", "72E", "34000"},
+     kExitNoCalibration,
+     "",
+     "{\"scale_factor\": null, \"offset\": null, \"constant\": null, \"status\": "
+     "\"below_horizon\"}\n",
+     "ostraven-cli: Satellite 2 is below the horizon at this site. Check its longitude and its "
+     "East/West choice.\n"},
+    // A site past the pole, which the form's boxes admit, sees nothing.
+    {"SitePastThePole",
+     {"90:59N", "90W", "101W", "30000", "72W", "34000"},
+     kExitNoCalibration,
+     "",
+     "{\"scale_factor\": null, \"offset\": null, \"constant\": null, \"status\": "
+     "\"below_horizon\"}\n",
+     "ostraven-cli: Satellite 1 is below the horizon at this site. Check its longitude and its "
+     "East/West choice.\n"},
+    // The sensor did not move: the engine's 0, the count and 0, not usable.
+    {"CountsEqual",
+     {"40N", "90W", "101W", "30000", "72W", "30000"},
+     kExitNoCalibration,
+     Lines(0, "30000", 0),
+     "{\"scale_factor\": 0, \"offset\": 30000, \"constant\": 0, \"status\": "
+     "\"counts_equal\"}\n",
+     "ostraven-cli: The two azimuth counts are equal: the sensor did not move between the "
+     "satellites.\n"},
     // Exchanging the satellites with their counts changes nothing.
     {"SatellitesExchanged",
      {"40N", "90W", "72W", "34000", "101W", "30000"},
@@ -234,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Solve, UsageCaseTest, ::testing::ValuesIn(kUsageCases),
 TEST(SolveTest, EverythingAfterDoubleDashIsAnArgument)
 {
     const CliRun run =
-        RunCliOn({"solve", "--json", "--", "40", "-.5", "-101", "30000", "-72", "34000"});
+        RunCliOn({"solve", "--json", "--", "40", "-.5", "-11", "30000", "-72", "34000"});
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(run.out.starts_with("{\"scale_factor\": ")) << run.out;
     EXPECT_NE(run.status, kExitBadInput);

@@ -2,6 +2,7 @@
 // over box texts, with the form's refusals, order, write-back and results.
 
 #include "ui/FormEntries.h"
+#include "ui/PointingReport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(FormEntries, TheOpenedFormShowsZeroAndRefusesTheFirstCount)
         EXPECT_EQ(choice, 0);
 
     FormValues values;
-    const FormCalculation c = CalculateForm(opened, values);
+    const FormCalculation c = CalculateForm(opened, values, FirstSatelliteBelowHorizon);
     EXPECT_EQ(c.kind, FormCalculation::Refused);
     EXPECT_EQ(c.refusal.controlId, IDC_SAT1_AZ_COUNT);
     EXPECT_EQ(c.refusal.message, "Please enter an integer between 40 and 65000.");
@@ -101,7 +102,7 @@ TEST(FormEntries, AValueRefusedByItsRangeIsStoredAndTheLaterOnesAreNot)
 TEST(FormEntries, TheWorkedCaseIsSolved)
 {
     FormValues values;
-    const FormCalculation c = CalculateForm(WorkedCase(), values);
+    const FormCalculation c = CalculateForm(WorkedCase(), values, FirstSatelliteBelowHorizon);
     ASSERT_EQ(c.kind, FormCalculation::Solved);
     EXPECT_EQ(c.solution.scaleFactor, "   1230");
     EXPECT_EQ(c.solution.offset, "  31519");
@@ -116,7 +117,7 @@ TEST(FormEntries, TooCloseClearsTheSatellitesAndShowsTheSiteInItsOwnForm)
     e.Text(IDC_SAT2_LON_DEG) = "101";
     e.Choice(IDC_SITE_NORTH) = 1;
     FormValues values;
-    const FormCalculation c = CalculateForm(e, values);
+    const FormCalculation c = CalculateForm(e, values, FirstSatelliteBelowHorizon);
     ASSERT_EQ(c.kind, FormCalculation::TooClose);
     EXPECT_EQ(c.message, "Please choose two satellites with more seperation!");
     EXPECT_EQ(c.focusId, IDC_SAT1_LON_DEG);
@@ -130,3 +131,66 @@ TEST(FormEntries, TooCloseClearsTheSatellitesAndShowsTheSiteInItsOwnForm)
 }
 
 } // namespace
+
+TEST(FormEntries, ASatelliteBelowTheHorizonIsRefusedBeforeTheSolver)
+{
+    const char* const one = "Satellite 1 is below the horizon at this site. Check its longitude "
+                            "and its East/West choice.";
+    const char* const two = "Satellite 2 is below the horizon at this site. Check its longitude "
+                            "and its East/West choice.";
+    struct Row {
+        const char* what;
+        std::vector<std::pair<int, const char*>> texts;
+        std::vector<std::pair<int, int>> choices;
+        int refusedId;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"satellite 1 on the wrong side", {}, {{IDC_SAT1_EAST, 0}}, IDC_SAT1_LON_DEG, one},
+        {"satellite 2 on the wrong side", {}, {{IDC_SAT2_EAST, 0}}, IDC_SAT2_LON_DEG, two},
+        {"both below: satellite 1 is named",
+         {},
+         {{IDC_SAT1_EAST, 0}, {IDC_SAT2_EAST, 0}},
+         IDC_SAT1_LON_DEG,
+         one},
+        {"too close and below: the horizon is told",
+         {{IDC_SAT2_LON_DEG, "101"}},
+         {{IDC_SAT1_EAST, 0}, {IDC_SAT2_EAST, 0}},
+         IDC_SAT1_LON_DEG,
+         one},
+        {"a site past the pole sees no satellite",
+         {{IDC_SITE_LAT_DEG, "90"}, {IDC_SITE_LAT_MIN, "59"}},
+         {},
+         IDC_SAT1_LON_DEG,
+         one},
+        {"a bad count is still refused first",
+         {{IDC_SAT2_AZ_COUNT, "39"}},
+         {{IDC_SAT1_EAST, 0}},
+         IDC_SAT2_AZ_COUNT,
+         "Please enter an integer between 40 and 65000."},
+    };
+    for (const Row& row : rows) {
+        FormEntries e = WorkedCase();
+        for (const auto& [id, text] : row.texts)
+            e.Text(id) = text;
+        for (const auto& [id, choice] : row.choices)
+            e.Choice(id) = choice;
+        FormValues values;
+        const FormCalculation c = CalculateForm(e, values, FirstSatelliteBelowHorizon);
+        EXPECT_EQ(c.kind, FormCalculation::Refused) << row.what;
+        EXPECT_EQ(c.refusal.controlId, row.refusedId) << row.what;
+        EXPECT_EQ(c.refusal.message, row.message) << row.what;
+    }
+}
+
+TEST(FormEntries, TheHorizonRefusalLeavesTheFieldsAsRead)
+{
+    FormEntries e = WorkedCase();
+    e.Choice(IDC_SAT1_EAST) = 0;
+    FormValues values;
+    CalculateForm(e, values, FirstSatelliteBelowHorizon);
+    // Nothing is cleared, as after any refused entry.
+    EXPECT_EQ(values.m_dSat1LonDeg, 101.0);
+    EXPECT_EQ(values.m_nSat1AzCount, 30000);
+    EXPECT_EQ(values.m_nSat2AzCount, 34000);
+}

@@ -182,6 +182,100 @@ TEST(PointingReportTest, TheCheck)
     EXPECT_EQ(c.predictedCount.strText, "");
 }
 
+// A check that cannot hold is never called one that holds: no prediction
+// at a satellite below the horizon or beyond the sensor's counts, and no
+// degrees from equal counts, whose slope is a rounding leftover.
+TEST(PointingReportTest, ACheckThatCannotHoldSaysSo)
+{
+    const AzimuthCalibrationInput equal{40.0, -90.0, -101.0, -72.0, 30000, 30000};
+    CheckReport c = MakeCheckReport(equal, -80.0, 30010);
+    EXPECT_EQ(c.nStatus, CheckStatus::NoSlope);
+    EXPECT_FALSE(c.differenceDegrees.bGiven);
+    EXPECT_EQ(c.strDifference, "+10 counts");
+
+    const AzimuthCalibrationInput steep{40.0, -90.0, -101.0, -72.0, 1000, 65000};
+    c = MakeCheckReport(steep, -50.0, 30000);
+    EXPECT_EQ(c.nStatus, CheckStatus::OutOfRange);
+    EXPECT_FALSE(c.predictedCount.bGiven);
+    EXPECT_EQ(c.strDifference, "");
+    EXPECT_EQ(c.strVerdict,
+              "The line predicts 112565 here, outside\n0 to 65535: it cannot hold there.");
+    // Beyond 32 bits the rounding would wrap it into a plausible count.
+    const AzimuthCalibrationInput wide{31.402048,         -101.000366, -101.0,
+                                       -101.000093847340, 60602,       41569};
+    c = MakeCheckReport(wide, -72.0, 100);
+    EXPECT_EQ(c.nStatus, CheckStatus::OutOfRange);
+    EXPECT_NE(c.strVerdict.find("5833259484"), std::string::npos) << c.strVerdict;
+
+    PointingReportInput in = Site(40.0, -90.0, {-101.0, -72.0});
+    in.nSat1Count = 30000;
+    in.nSat2Count = 34000;
+    in.dSat3LongitudeDeg = 90.0;
+    in.nSat3Count = 100;
+    const PointingReport report = MakePointingReport(in);
+    EXPECT_EQ(report.check->nStatus, CheckStatus::BelowHorizon);
+    EXPECT_FALSE(report.check->predictedCount.bGiven);
+    EXPECT_EQ(report.check->strDifference, "");
+}
+
+// The horizon judged before a calibration: height 0, the shown elevation's
+// rule, and no satellite from a site past the pole.
+TEST(PointingReportTest, TheCalibrationsHorizon)
+{
+    EXPECT_EQ(FirstSatelliteBelowHorizon({40.0, -90.0, -101.0, -72.0, 30000, 34000}), 0);
+    EXPECT_EQ(FirstSatelliteBelowHorizon({40.0, -90.0, 101.0, -72.0, 30000, 34000}), 1);
+    EXPECT_EQ(FirstSatelliteBelowHorizon({40.0, -90.0, -101.0, 72.0, 30000, 34000}), 2);
+    EXPECT_EQ(FirstSatelliteBelowHorizon({40.0, -90.0, 101.0, 72.0, 30000, 34000}), 1);
+    EXPECT_EQ(FirstSatelliteBelowHorizon({90.0 + 59 / 60.0, -90.0, -90.0, -72.0, 30000, 34000}), 1);
+    EXPECT_EQ(FirstSatelliteBelowHorizon({-90.5, -90.0, -90.0, -72.0, 30000, 34000}), 1);
+    // On the edge, as look shows it: 0.00 is on the horizon, -0.01 below.
+    EXPECT_FALSE(IsBelowHorizonAtSite(0.0, 0.0, 81.3044));
+    EXPECT_TRUE(IsBelowHorizonAtSite(0.0, 0.0, 81.3047));
+}
+
+// The World Magnetic Model's zones: a caution from 2000 to 6000 nT, no
+// magnetic azimuth below 2000 nT.
+TEST(PointingReportTest, TheCompassWhereTheFieldIsWeak)
+{
+    const struct {
+        const char* name;
+        double lat;
+        double lon;
+        const char* compass;
+        bool magneticGiven;
+    } rows[] = {
+        {"Denver, a strong field", 39.74, -104.99, "ok", true},
+        {"Resolute, about 3,370 nT", 74.70, -94.83, "caution", true},
+        {"Dumont d'Urville, about 2,240 nT", -66.66, 140.01, "caution", true},
+        {"by the south magnetic pole", -64.0, 136.0, "unreliable", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PointingReport report = MakePointingReport(Site(row.lat, row.lon, {row.lon}));
+        ASSERT_TRUE(report.magnetic.compass.has_value());
+        EXPECT_EQ(report.magnetic.strCompass, row.compass);
+        EXPECT_EQ(report.magnetic.strCompassSentence.empty(), std::string(row.compass) == "ok");
+        const ReportFigure& magnetic = report.satellites[0].magneticAzimuth;
+        EXPECT_EQ(magnetic.bGiven, row.magneticGiven);
+        const std::string text = magnetic.strText;
+        if (std::string(row.compass) == "caution") {
+            EXPECT_TRUE(text.ends_with(" caution")) << text;
+            EXPECT_NE(report.magnetic.declination.strText.find("compass caution"),
+                      std::string::npos);
+        }
+        if (!row.magneticGiven) {
+            EXPECT_EQ(text, "unreliable");
+            EXPECT_NE(report.magnetic.declination.strText.find("compass unreliable"),
+                      std::string::npos);
+        }
+    }
+    EXPECT_EQ(JudgeCompass(1999.9), CompassUnreliable);
+    EXPECT_EQ(JudgeCompass(2000.0), CompassCaution);
+    EXPECT_EQ(JudgeCompass(5999.9), CompassCaution);
+    EXPECT_EQ(JudgeCompass(6000.0), CompassOk);
+    EXPECT_EQ(JudgeCompass(std::nan("")), CompassUnreliable);
+}
+
 // On the equator the arc climbs to the zenith, where azimuth has no
 // meaning: the plot goes through its middle there, without a jump, and its
 // scale stops at 90 degrees.

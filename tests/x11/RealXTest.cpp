@@ -393,8 +393,9 @@ int RunForm(const std::function<void(Script&)>& drive)
 }
 
 /// The first worked case, typed into a fresh form: 40 N, 90 W; satellite 1
-/// at 101 W read 30000; satellite 2 at 72 W read 34000.
-void TypeFirstWorkedCase(Script& s)
+/// at 101 W read 30000; satellite 2 at 72 W read 34000. With sat1West
+/// false, satellite 1's East button stays, the operator's commonest slip.
+void TypeFirstWorkedCase(Script& s, bool sat1West = true)
 {
     auto& x = s.x;
     x.Type("40");
@@ -412,7 +413,8 @@ void TypeFirstWorkedCase(Script& s)
     x.Key("Tab");
     x.Type("0");
     x.Key("Tab");
-    x.Key("Down");
+    if (sat1West)
+        x.Key("Down");
     x.Key("Tab");
     x.Type("30000");
     x.Key("Tab");
@@ -527,6 +529,37 @@ TEST(RealX, TheFirstWorkedCaseTypedGivesItsResults)
         });
         EXPECT_EQ(typed, (std::vector<std::string>{"40", "90", "101", "30000", "72", "34000", "W",
                                                    "W", "W"}));
+        s.x.Key("Escape");
+        EXPECT_TRUE(s.FormClosed());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+// Satellite 1 East by mistake lies below the horizon: one message under the
+// program's caption, then the focus in its longitude degrees, selected, and
+// no Solution window.
+TEST(RealX, ASatelliteBelowTheHorizonIsRefusedWithTheFocusInItsLongitude)
+{
+    const int result = RunForm([](Script& s) {
+        ASSERT_TRUE(s.WaitForm());
+        TypeFirstWorkedCase(s, false);
+        s.x.Key("Return");
+        const auto message = s.WaitTop(s.Caption());
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(message->message) << message->Describe();
+        EXPECT_EQ(message->text, "Satellite 1 is below the horizon at this site. Check its "
+                                 "longitude and its East/West choice.");
+        EXPECT_EQ(message->messageBoxes, 1);
+        s.x.Key("Return");
+        const auto back = s.WaitForm();
+        ASSERT_TRUE(back) << s.Top().Describe();
+        EXPECT_EQ(back->focusId, IDC_SAT1_LON_DEG);
+        EXPECT_EQ(back->messageBoxes, 0);
+        const auto selected = OnGui([&] {
+            auto* box = static_cast<QLineEdit*>(s.form.GetDlgItem(IDC_SAT1_LON_DEG)->GetSafeHwnd());
+            return box->selectedText().toStdString();
+        });
+        EXPECT_EQ(selected, "101");
         s.x.Key("Escape");
         EXPECT_TRUE(s.FormClosed());
     });

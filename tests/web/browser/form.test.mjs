@@ -136,6 +136,36 @@ test('a refusal is one message box, and OK puts the focus into the box with its 
   });
 });
 
+test('a satellite below the horizon is refused like an entry, before the solver', async (t) => {
+  const worked = kWorkedCases[0];
+  const cases = [
+    { name: 'satellite 1 East by mistake', c: { ...worked, sat1: ['101', '0', 'E'] }, id: 1008, n: 1 },
+    { name: 'satellite 2 East by mistake', c: { ...worked, sat2: ['72', '0', 'E'] }, id: 1021, n: 2 },
+    { name: 'too close and below: the horizon is told',
+      c: { ...worked, sat1: ['101', '0', 'E'], sat2: ['101', '0', 'E'] }, id: 1008, n: 1 },
+    { name: 'a site past the pole', c: { ...worked, siteLat: ['90', '59', 'N'] }, id: 1008, n: 1 },
+  ];
+  for (const { name, c, id, n } of cases) {
+    await t.test(name, async () => {
+      await freshForm();
+      await typeCase(page, c);
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await messageBox(page), {
+        role: 'alertdialog', caption: 'ostraven', buttons: ['OK'], icon: true, focus: 'OK',
+        text: `Satellite ${n} is below the horizon at this site. Check its longitude and its East/West choice.`,
+      });
+      await page.keyboard.press('Enter');
+      assert.equal(await messageBox(page), null);
+      assert.equal(await solution(page), null);
+      assert.equal(await focused(page), id);
+      assert.equal(await selection(page), c[n === 1 ? 'sat1' : 'sat2'][0]);
+      // Nothing is cleared, as after any refused entry.
+      for (const [boxId, text] of [[1012, c.count1], [1025, c.count2]])
+        assert.equal(await box(page, boxId).inputValue(), text);
+    });
+  }
+});
+
 test('too close clears the six satellite boxes and rewrites the site', async () => {
   await freshForm();
   const c = kWorkedCases.find((w) => w.tooClose);
