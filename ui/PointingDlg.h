@@ -7,10 +7,14 @@
 
 #include "platform/Dialog.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+class QTimer;
 class SkyPlot;
+struct PointingReport;
 
 class CPointingDlg : public CDialog {
   public:
@@ -27,6 +31,16 @@ class CPointingDlg : public CDialog {
     /// folder of the running executable, unless a test has said otherwise.
     static std::filesystem::path MagneticModelFolder();
     static void SetMagneticModelFolder(const std::filesystem::path& folder);
+
+    /// The clock of the Sun section: the instant now, POSIX seconds (UTC),
+    /// and the local time's offset from UTC at an instant, seconds east.
+    /// The system's clock and time zone, unless a test has pinned them;
+    /// empty functions restore those.
+    static void SetClock(std::function<std::int64_t()> nowUtcSeconds,
+                         std::function<int(std::int64_t)> localOffsetAt);
+    /// Shows the Sun section anew, as the window does on the minute while
+    /// it is open (its timer is named "sunMinute").
+    void OnSunMinute();
 
     // From the form, before DoModal: signed decimal degrees, N and E positive.
     double m_dSiteLatitude = 0.0;
@@ -59,5 +73,8 @@ class CPointingDlg : public CDialog {
 
   private:
     void ShowValues();
+    void ShowSun(const PointingReport& report);
+    void StartSunTimer();
     SkyPlot* m_pSkyPlot = nullptr; ///< paints the sky plot's box; owned by it
+    QTimer* m_pSunTimer = nullptr; ///< owned by the window's widget
 };
