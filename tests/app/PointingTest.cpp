@@ -635,6 +635,36 @@ TEST(Pointing, TheSkyPlotShowsTheSunsPathAndWhereItIsNow)
     EXPECT_GT(byDay, atNight + 50);
 }
 
+// Tab visits the window's own entries and buttons in template order, round
+// to the first again, and never stops in a figure's box, the Sun's included.
+TEST(Pointing, TabVisitsTheEntriesAndButtonsAndNoFigure)
+{
+    PinnedClock clock(DaysFromCivil(2026, 6, 21) * 86400 + 18 * 3600, -5 * 3600);
+    CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+    CPointingDlg w;
+    w.m_dSiteLatitude = 40.0;
+    w.m_dSiteLongitude = -90.0;
+    w.m_dSat1Longitude = -101.0;
+    w.m_dSat2Longitude = -72.0;
+    RunModal(w, [&] {
+        const auto focusedId = [&] {
+            for (const auto& control : w.GetControls())
+                if (control->GetSafeHwnd() == Focused())
+                    return control->GetDlgCtrlID();
+            return 0;
+        };
+        std::vector<int> visited{focusedId()};
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(Focused(), Qt::Key_Tab);
+            visited.push_back(focusedId());
+        }
+        EXPECT_EQ(visited,
+                  (std::vector<int>{IDC_PT_HEIGHT, IDC_PT_SAT3_LON_DEG, IDC_PT_SAT3_LON_MIN,
+                                    IDC_PT_SAT3_EAST, IDC_PT_SAT3_AZ_COUNT, IDC_PT_CALCULATE,
+                                    IDCANCEL, IDC_PT_HEIGHT}));
+    });
+}
+
 TEST(Pointing, F1OpensItsOwnTopic)
 {
     const ScopedHelpInstall install;
