@@ -3,7 +3,9 @@
 // and magnetic azimuth, elevation, the feed's skew, the slant range), how
 // well the pair suits a calibration, a sky plot of the visible arc, and the
 // check of a calibration on a third satellite. It reads the site and the
-// satellites from the form and keeps entries of its own.
+// satellites from the form and keeps entries of its own. Beside them, the
+// Sun now and each satellite's shadow times today, kept up to date each
+// minute, for true north without a compass.
 
 #include "platform/Dialog.h"
 

@@ -194,13 +194,16 @@ struct SunSatelliteReport {
 struct SunReport {
     std::int64_t nNowUtcSeconds = 0;
     int nLocalOffsetSeconds = 0;
-    std::string strNow;   ///< "2026-06-21 13:00 (UTC-05:00), 18:00 UTC"
+    /// "2026-06-21 13:00 local, 18:00 UTC"; UTC's date too when it is not
+    /// the local one: "2026-06-21 21:30 local, 2026-06-22 02:30 UTC".
+    std::string strNow;
     ReportFigure azimuth; ///< true
-    /// Geometric, with no refraction: strText says so ("73.43\u00b0, geometric").
+    /// Geometric, with no refraction: strText says so
+    /// ("73.43\u00b0 (geometric, no refraction)").
     ReportFigure elevation;
     bool bBelowHorizon = false;                 ///< the shown elevation is below 0.00
     std::string strLocalDate;                   ///< today, local: "2026-06-21"
-    std::string strTimesHeading;                ///< "Shadow times on 2026-06-21, local (UTC):"
+    std::string strTimesHeading;                ///< "Shadow times today, 2026-06-21 (UTC-05:00):"
     std::vector<SunSatelliteReport> satellites; ///< the report's satellites, the third last
 };
 
