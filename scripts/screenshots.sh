@@ -3,15 +3,18 @@
 # window menu, the About window, a message box and the Pointing window.
 # Runs Ostraven under Xvfb, types the first worked case with xdotool as an
 # operator would, and captures each window, once at scale 1 (NAME.png) and
-# once at scale 2 (NAME@2x.png) for dense screens.
+# once at scale 2 (NAME@2x.png) for dense screens. The clock is pinned, with
+# faketime, to 13:00 on 21 June 2026 at the worked example's site (Central
+# Daylight Time, UTC-05:00), so that the Pointing window's Sun section and
+# declination are the same at every run and agree with the manual's text.
 # Usage: scripts/screenshots.sh [program]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$here/build/release/app/ostraven}
 out=${OUT_DIR:-$here/docs}
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import faketime; do
   command -v "$tool" >/dev/null || {
-    echo "needs $tool: apt-get install -y xvfb xdotool imagemagick" >&2; exit 1; }
+    echo "needs $tool: apt-get install -y xvfb xdotool imagemagick faketime" >&2; exit 1; }
 done
 mkdir -p "$out"
 display=:$((90 + RANDOM % 100))
@@ -46,7 +49,10 @@ t() { xdotool type --delay 30 "$1"; }
 
 shoot() {  # scale suffix
   local scale=$1 suffix=$2
-  QT_SCALE_FACTOR=$scale "$program" &
+  # The clock stands still at the pinned moment; Qt's timers keep the
+  # real monotonic clock.
+  TZ=America/Chicago FAKETIME_DONT_FAKE_MONOTONIC=1 QT_SCALE_FACTOR=$scale \
+    faketime -f "2026-06-21 13:00:00" "$program" &
   app=$!
   local form solution about box pointing
   form=$(window Ostraven)

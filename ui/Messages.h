@@ -124,6 +124,23 @@ inline constexpr const char* kMsgSkySatellite = " Satellite %1 at azimuth %2,";
 inline constexpr const char* kMsgSkySatelliteElevation = " elevation %1.";
 inline constexpr const char* kMsgSkySatelliteOverhead = " Satellite %1 stands overhead.";
 inline constexpr const char* kMsgSkySatelliteBelow = " Satellite %1 is below the horizon.";
+/// The Sun section. %1 and %2 are the local time and UTC, a date, or an
+/// offset from UTC; its elevations are geometric, with no refraction.
+inline constexpr const char* kMsgSunNow = "%1 local, %2 UTC";
+inline constexpr const char* kMsgSunElevation = "%1 (geometric, no refraction)";
+inline constexpr const char* kMsgSunTimesHeading = "Shadow times today, %1 (UTC%2):";
+inline constexpr const char* kMsgSunTime = "%1 (%2 UTC)";
+inline constexpr const char* kMsgSunTimeElevation = ", Sun %1 high";
+inline constexpr const char* kMsgSunNoTime = "none today";
+inline constexpr const char* kMsgSunNote = "At a shadow time a vertical stick's shadow points\n"
+                                           "straight away from the satellite. Elevations are\n"
+                                           "geometric: refraction is left out.";
+inline constexpr const char* kMsgSkySunLabel = "Sun";
+inline constexpr const char* kMsgSkySunPath =
+    " The Sun's path today is drawn, highest at elevation %1 at azimuth %2.";
+inline constexpr const char* kMsgSkySunNoPath = " The Sun stays below the horizon all day.";
+inline constexpr const char* kMsgSkySunNow = " The Sun now at azimuth %1, elevation %2.";
+inline constexpr const char* kMsgSkySunBelow = " The Sun is below the horizon now.";
 
 /// What to do where the magnetic model's files are missing: the Debian
 /// package that brings them, which both programs depend on.

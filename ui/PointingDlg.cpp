@@ -10,10 +10,12 @@
 #include "ui/ResourceIds.h"
 #include "ui/SignedAngle.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +41,35 @@ bool IsBlankText(const std::string& text)
 {
     return TrimBlanks(text).empty();
 }
+
+struct SunClock {
+    std::function<std::int64_t()> now;
+    std::function<int(std::int64_t)> offsetAt;
+};
+
+SunClock& ClockOverride()
+{
+    static SunClock clock;
+    return clock;
+}
+
+std::int64_t NowUtcSeconds()
+{
+    if (ClockOverride().now)
+        return ClockOverride().now();
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+int LocalOffsetAt(std::int64_t utcSeconds)
+{
+    if (ClockOverride().offsetAt)
+        return ClockOverride().offsetAt(utcSeconds);
+    return QDateTime::fromSecsSinceEpoch(utcSeconds).offsetFromUtc();
+}
+
+// The Sun's path and mark: a colour of its own, away from the palette's
+// text and highlight, that reads on a light base and a dark one.
+const QColor kSunColour(196, 140, 0);
 
 } // namespace
 
@@ -133,6 +164,19 @@ void SkyPlot::Paint()
     p.setPen(QPen(textColour, 1.5));
     p.drawPath(path);
 
+    // The Sun's path today, under the satellites' marks.
+    p.save();
+    p.setClipRect(area.adjusted(-1, -1, 1, 1));
+    for (const std::vector<SkyPoint>& piece : r.sunPath) {
+        QPainterPath sun;
+        sun.moveTo(toScreen(piece.front()));
+        for (const SkyPoint& pt : piece)
+            sun.lineTo(toScreen(pt));
+        p.setPen(QPen(kSunColour, 1.5, Qt::DashLine));
+        p.drawPath(sun);
+    }
+    p.restore();
+
     // The satellites come first: their marks and names are what the window
     // is about, so the longitudes' labels give way to them.
     const QColor mark = palette.color(QPalette::Highlight);
@@ -146,6 +190,21 @@ void SkyPlot::Paint()
         const QPointF at = toScreen(m.at);
         taken.push_back(QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius));
         taken.push_back(nameBox(at, fm.horizontalAdvance(QString::fromStdString(m.strLabel))));
+    }
+    // The Sun now: a disc, its name to its right.
+    const double sunRadius = line * 0.4;
+    QRectF sunName;
+    if (r.sunNow) {
+        const QPointF at = toScreen(*r.sunNow);
+        const QString name = QString::fromStdString(r.strSunLabel);
+        const double width = fm.horizontalAdvance(name);
+        sunName = QRectF(at.x() + sunRadius + line * 0.2, at.y() - line / 2.0, width + 1, line);
+        // Near the right edge the name goes to the left.
+        if (sunName.right() > m_box->width() - 2.0)
+            sunName.moveRight(at.x() - sunRadius - line * 0.2);
+        taken.push_back(
+            QRectF(at.x() - sunRadius, at.y() - sunRadius, 2 * sunRadius, 2 * sunRadius));
+        taken.push_back(sunName);
     }
 
     // Orbital longitudes: a tick across the arc each, and a label outside the
@@ -188,6 +247,16 @@ void SkyPlot::Paint()
         p.drawText(nameBox(at, line * 8), Qt::AlignHCenter | Qt::AlignBottom,
                    QString::fromStdString(m.strLabel));
     }
+    if (r.sunNow) {
+        const QPointF at = toScreen(*r.sunNow);
+        p.setPen(QPen(kSunColour.darker(140), 1));
+        p.setBrush(kSunColour);
+        p.drawEllipse(at, sunRadius, sunRadius);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(textColour);
+        p.drawText(sunName, Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromStdString(r.strSunLabel));
+    }
 }
 
 const MessageMap CPointingDlg::messageMap{&CDialog::messageMap, kPointingEntries};
@@ -218,6 +287,12 @@ std::filesystem::path CPointingDlg::MagneticModelFolder()
 void CPointingDlg::SetMagneticModelFolder(const std::filesystem::path& folder)
 {
     MagneticFolderOverride() = folder;
+}
+
+void CPointingDlg::SetClock(std::function<std::int64_t()> nowUtcSeconds,
+                            std::function<int(std::int64_t)> localOffsetAt)
+{
+    ClockOverride() = {std::move(nowUtcSeconds), std::move(localOffsetAt)};
 }
 
 void CPointingDlg::TransferFields(CFieldTransfer& fx)
@@ -251,7 +326,29 @@ bool CPointingDlg::OnInitDialog()
     if (CWnd* plot = GetDlgItem(IDC_PT_SKY_PLOT))
         m_pSkyPlot = new SkyPlot(static_cast<QLabel*>(plot->GetSafeHwnd()));
     ShowValues();
+    StartSunTimer();
     return focusFirst;
+}
+
+void CPointingDlg::StartSunTimer()
+{
+    if (m_pSunTimer == nullptr) {
+        m_pSunTimer = new QTimer(GetSafeHwnd());
+        m_pSunTimer->setObjectName("sunMinute");
+        m_pSunTimer->setSingleShot(true);
+        m_pSunTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(m_pSunTimer, &QTimer::timeout, GetSafeHwnd(), [this] { OnSunMinute(); });
+    }
+    // On the next whole minute of the clock, when the shown time changes.
+    const std::int64_t now = NowUtcSeconds();
+    const std::int64_t intoMinute = ((now % 60) + 60) % 60;
+    m_pSunTimer->start(static_cast<int>((60 - intoMinute) * 1000));
+}
+
+void CPointingDlg::OnSunMinute()
+{
+    ShowValues();
+    StartSunTimer();
 }
 
 void CPointingDlg::OnCalculate()
@@ -264,7 +361,9 @@ void CPointingDlg::OnCalculate()
 void CPointingDlg::ShowValues()
 {
     const auto show = [this](int id, const std::string& text) {
-        if (CWnd* control = GetDlgItem(id))
+        // A figure that stays as it was keeps the operator's selection in
+        // its box, each minute too.
+        if (CWnd* control = GetDlgItem(id); control != nullptr && control->GetWindowText() != text)
             control->SetWindowText(text);
     };
 
@@ -287,7 +386,11 @@ void CPointingDlg::ShowValues()
             in.nSat3Count = m_nSat3AzCount;
     }
     in.bSkyPlot = m_pSkyPlot != nullptr;
+    in.nNowUtcSeconds = NowUtcSeconds();
+    in.nLocalOffsetSeconds = LocalOffsetAt(*in.nNowUtcSeconds);
+    in.localOffsetAt = LocalOffsetAt;
     PointingReport report = MakePointingReport(in);
+    ShowSun(report);
 
     show(IDC_PT_DECLINATION, report.magnetic.declination.strText);
     const SatelliteReport* sats[kSatellites] = {&report.satellites[0], &report.satellites[1],
@@ -325,4 +428,22 @@ void CPointingDlg::ShowValues()
         box->GetSafeHwnd()->setAccessibleDescription(
             QString::fromStdString(m_pSkyPlot->report.strDescription));
     m_pSkyPlot->Update();
+}
+
+void CPointingDlg::ShowSun(const PointingReport& report)
+{
+    if (!report.sun)
+        return;
+    const SunReport& sun = *report.sun;
+    const auto show = [this](int id, const std::string& text) {
+        if (CWnd* control = GetDlgItem(id); control != nullptr && control->GetWindowText() != text)
+            control->SetWindowText(text);
+    };
+    show(IDC_PT_SUN_NOW, sun.strNow);
+    show(IDC_PT_SUN_AZIMUTH, sun.azimuth.strText);
+    show(IDC_PT_SUN_ELEVATION, sun.elevation.strText);
+    show(IDC_PT_SUN_TIMES_HEADING, sun.strTimesHeading);
+    for (int i = 0; i < kSatellites; ++i)
+        show(SunTimesId(i), i < static_cast<int>(sun.satellites.size()) ? sun.satellites[i].strText
+                                                                        : std::string());
 }

@@ -3,14 +3,20 @@
 // and magnetic azimuth, elevation, the feed's skew, the slant range), how
 // well the pair suits a calibration, a sky plot of the visible arc, and the
 // check of a calibration on a third satellite. It reads the site and the
-// satellites from the form and keeps entries of its own.
+// satellites from the form and keeps entries of its own. Beside them, the
+// Sun now and each satellite's shadow times today, kept up to date each
+// minute, for true north without a compass.
 
 #include "platform/Dialog.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+class QTimer;
 class SkyPlot;
+struct PointingReport;
 
 class CPointingDlg : public CDialog {
   public:
@@ -27,6 +33,16 @@ class CPointingDlg : public CDialog {
     /// folder of the running executable, unless a test has said otherwise.
     static std::filesystem::path MagneticModelFolder();
     static void SetMagneticModelFolder(const std::filesystem::path& folder);
+
+    /// The clock of the Sun section: the instant now, POSIX seconds (UTC),
+    /// and the local time's offset from UTC at an instant, seconds east.
+    /// The system's clock and time zone, unless a test has pinned them;
+    /// empty functions restore those.
+    static void SetClock(std::function<std::int64_t()> nowUtcSeconds,
+                         std::function<int(std::int64_t)> localOffsetAt);
+    /// Shows the Sun section anew, as the window does on the minute while
+    /// it is open (its timer is named "sunMinute").
+    void OnSunMinute();
 
     // From the form, before DoModal: signed decimal degrees, N and E positive.
     double m_dSiteLatitude = 0.0;
@@ -59,5 +75,8 @@ class CPointingDlg : public CDialog {
 
   private:
     void ShowValues();
+    void ShowSun(const PointingReport& report);
+    void StartSunTimer();
     SkyPlot* m_pSkyPlot = nullptr; ///< paints the sky plot's box; owned by it
+    QTimer* m_pSunTimer = nullptr; ///< owned by the window's widget
 };

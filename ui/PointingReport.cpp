@@ -1,5 +1,6 @@
 #include "ui/PointingReport.h"
 
+#include "engine/Sun.h"
 #include "ui/Messages.h"
 #include "ui/NumberText.h"
 
@@ -251,6 +252,201 @@ PairReport JudgePair(const SatelliteReport& first, const SatelliteReport& second
     return pair;
 }
 
+// ---- The Sun ----------------------------------------------------------
+
+constexpr std::int64_t kDaySeconds = 86400;
+// The Sun's path is drawn from a point every ten minutes: a smooth curve at
+// the plot's size, and cheap enough to redo each minute.
+constexpr std::int64_t kSunPathStepSeconds = 600;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
+std::string ClockText(std::int64_t seconds, bool withSeconds)
+{
+    const std::int64_t inDay = seconds - FloorDiv(seconds, kDaySeconds) * kDaySeconds;
+    char text[16];
+    if (withSeconds)
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(inDay / 3600),
+                      static_cast<int>(inDay / 60 % 60), static_cast<int>(inDay % 60));
+    else
+        std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(inDay / 3600),
+                      static_cast<int>(inDay / 60 % 60));
+    return text;
+}
+
+std::string DayText(std::int64_t seconds)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    CivilFromDays(FloorDiv(seconds, kDaySeconds), year, month, day);
+    return DateText(year, month, day);
+}
+
+/// "+05:30", "-05:00", "+00:00".
+std::string OffsetText(int offsetSeconds)
+{
+    const int minutes = std::abs(offsetSeconds) / 60;
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%02d:%02d", offsetSeconds < 0 ? '-' : '+', minutes / 60,
+                  minutes % 60);
+    return text;
+}
+
+int LocalOffsetAt(const PointingReportInput& in, std::int64_t utcSeconds)
+{
+    return in.localOffsetAt ? in.localOffsetAt(utcSeconds) : in.nLocalOffsetSeconds;
+}
+
+/// Today, local: the UTC instants of its first second and of the next
+/// day's, with the offsets the clocks keep then (a day of a change of the
+/// clocks is 23 or 25 hours long).
+struct LocalDay {
+    std::int64_t nStartUtc;
+    std::int64_t nEndUtc;
+};
+
+LocalDay TodayLocal(const PointingReportInput& in)
+{
+    const std::int64_t now = *in.nNowUtcSeconds;
+    const std::int64_t midnight =
+        FloorDiv(now + in.nLocalOffsetSeconds, kDaySeconds) * kDaySeconds; // local clock
+    const std::int64_t start = midnight - in.nLocalOffsetSeconds;
+    const std::int64_t end = midnight + kDaySeconds - in.nLocalOffsetSeconds;
+    return {midnight - LocalOffsetAt(in, start), midnight + kDaySeconds - LocalOffsetAt(in, end)};
+}
+
+SunTimeReport ShadowTime(const PointingReportInput& in, const SunShadowTime& found)
+{
+    SunTimeReport t;
+    t.nUtcSeconds = found.nUtcSeconds;
+    t.strUtc = DayText(t.nUtcSeconds) + "T" + ClockText(t.nUtcSeconds, true) + "Z";
+    t.strUtcClock = ClockText(t.nUtcSeconds, true);
+    t.strLocalClock = ClockText(t.nUtcSeconds + LocalOffsetAt(in, t.nUtcSeconds), true);
+    t.sunElevation = Degrees(found.sun.dElevationDeg);
+    t.strText = FillMessage(kMsgSunTime, t.strLocalClock, t.strUtcClock) +
+                FillMessage(kMsgSunTimeElevation, t.sunElevation.strText);
+    return t;
+}
+
+SunSatelliteReport ShadowTimes(const PointingReportInput& in, const LocalDay& today,
+                               const SatelliteReport& satellite, int number)
+{
+    SunSatelliteReport r;
+    r.nSatellite = number;
+    if (satellite.bOverhead) {
+        r.strText = kMsgNoneOverhead;
+        return r;
+    }
+    // The local day spans parts of two UTC days, each solved whole.
+    for (std::int64_t day = FloorDiv(today.nStartUtc, kDaySeconds);
+         day <= FloorDiv(today.nEndUtc - 1, kDaySeconds); ++day) {
+        for (const SunShadowTime& found :
+             FindSunShadowTimes(in.dSiteLatitudeDeg, in.dSiteLongitudeDeg, in.dSiteHeightM,
+                                satellite.look.dAzimuthDeg, day * kDaySeconds)) {
+            // A root at 24:00 of one UTC day is 00:00 of the next.
+            const bool again =
+                !r.times.empty() && found.nUtcSeconds - r.times.back().nUtcSeconds <= 1;
+            if (found.nUtcSeconds >= today.nStartUtc && found.nUtcSeconds < today.nEndUtc && !again)
+                r.times.push_back(ShadowTime(in, found));
+        }
+    }
+    for (const SunTimeReport& t : r.times)
+        r.strText += (r.strText.empty() ? "" : "\n") + t.strText;
+    if (r.times.empty())
+        r.strText = kMsgSunNoTime;
+    return r;
+}
+
+SunReport LookAtSun(const PointingReportInput& in, const PointingReport& report)
+{
+    SunReport sun;
+    const std::int64_t now = *in.nNowUtcSeconds;
+    sun.nNowUtcSeconds = now;
+    sun.nLocalOffsetSeconds = in.nLocalOffsetSeconds;
+    const std::int64_t local = now + in.nLocalOffsetSeconds;
+    sun.strLocalDate = DayText(local);
+    std::string utc = ClockText(now, false);
+    if (DayText(now) != sun.strLocalDate)
+        utc = DayText(now) + " " + utc;
+    sun.strNow = FillMessage(kMsgSunNow, sun.strLocalDate + " " + ClockText(local, false), utc);
+
+    const SunPosition position = ComputeSunPosition(in.dSiteLatitudeDeg, in.dSiteLongitudeDeg,
+                                                    in.dSiteHeightM, static_cast<double>(now));
+    sun.azimuth = Azimuth(position.dAzimuthDeg);
+    sun.elevation = Degrees(position.dElevationDeg);
+    sun.elevation.strText = FillMessage(kMsgSunElevation, sun.elevation.strText);
+    sun.bBelowHorizon = IsBelowHorizonAsShown(position.dElevationDeg);
+
+    sun.strTimesHeading =
+        FillMessage(kMsgSunTimesHeading, sun.strLocalDate, OffsetText(in.nLocalOffsetSeconds));
+    const LocalDay today = TodayLocal(in);
+    int number = 0;
+    for (const SatelliteReport& s : report.satellites)
+        sun.satellites.push_back(ShadowTimes(in, today, s, ++number));
+    if (report.third)
+        sun.satellites.push_back(ShadowTimes(in, today, *report.third, ++number));
+    return sun;
+}
+
+/// The Sun's path over the local day on the plot, above the horizon, with
+/// the horizon crossings put in where it rises and sets.
+std::vector<std::vector<SkyPoint>> SunPathOnPlot(const PointingReportInput& in, double centre,
+                                                 double& highest, double& highestAzimuth)
+{
+    const LocalDay today = TodayLocal(in);
+    std::vector<double> instants;
+    for (std::int64_t t = today.nStartUtc; t < today.nEndUtc; t += kSunPathStepSeconds)
+        instants.push_back(static_cast<double>(t));
+    instants.push_back(static_cast<double>(today.nEndUtc));
+    const std::vector<SunPosition> path =
+        ComputeSunPath(in.dSiteLatitudeDeg, in.dSiteLongitudeDeg, in.dSiteHeightM, instants);
+
+    const auto onPlot = [&](double azimuth, double elevation) {
+        return SkyPoint{std::fmod(azimuth - centre + 540.0, 360.0) - 180.0, elevation};
+    };
+    std::vector<std::vector<SkyPoint>> pieces;
+    bool up = false;
+    highest = -90.0;
+    highestAzimuth = 0.0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const SunPosition& p = path[i];
+        const bool above = p.dElevationDeg >= 0.0;
+        if (above && p.dElevationDeg > highest) {
+            highest = p.dElevationDeg;
+            highestAzimuth = p.dAzimuthDeg;
+        }
+        // Round the back of the plot, where across jumps from one end to
+        // the other, the path goes on in a new piece.
+        const auto add = [&](const SkyPoint& at) {
+            if (!pieces.back().empty() &&
+                std::fabs(at.dAcrossDeg - pieces.back().back().dAcrossDeg) > 180.0)
+                pieces.push_back({});
+            pieces.back().push_back(at);
+        };
+        if (above != up && i > 0) {
+            // Where it crosses the horizon, in azimuth between the two
+            // points the short way round.
+            const SunPosition& q = path[i - 1];
+            const double f = q.dElevationDeg / (q.dElevationDeg - p.dElevationDeg);
+            const double turn = std::remainder(p.dAzimuthDeg - q.dAzimuthDeg, 360.0);
+            if (above)
+                pieces.push_back({});
+            add(onPlot(q.dAzimuthDeg + f * turn, 0.0));
+        } else if (above && !up) {
+            pieces.push_back({});
+        }
+        if (above)
+            add(onPlot(p.dAzimuthDeg, p.dElevationDeg));
+        up = above;
+    }
+    std::erase_if(pieces, [](const std::vector<SkyPoint>& piece) { return piece.size() < 2; });
+    return pieces;
+}
+
 // Azimuth less the plot's centre, in -180..180; the zenith, which has no
 // azimuth, in the middle.
 SkyPoint OnPlot(const PointingAngles& a, double centre)
@@ -337,6 +533,26 @@ SkyPlotReport PlotSky(const PointingReportInput& in, const PointingReport& repor
         }
     }
 
+    if (in.nNowUtcSeconds && !plot.arc.empty()) {
+        double sunHighest = 0.0;
+        double sunHighestAzimuth = 0.0;
+        plot.sunPath = SunPathOnPlot(in, centre, sunHighest, sunHighestAzimuth);
+        plot.strSunLabel = kMsgSkySunLabel;
+        plot.strDescription += plot.sunPath.empty()
+                                   ? std::string(kMsgSkySunNoPath)
+                                   : FillMessage(kMsgSkySunPath, DegreesText(sunHighest),
+                                                 AzimuthText(sunHighestAzimuth));
+        const SunPosition now =
+            ComputeSunPosition(lat, lon, height, static_cast<double>(*in.nNowUtcSeconds));
+        if (IsBelowHorizonAsShown(now.dElevationDeg)) {
+            plot.strDescription += kMsgSkySunBelow;
+        } else {
+            plot.sunNow = OnPlot({now.dAzimuthDeg, now.dElevationDeg, 0.0}, centre);
+            plot.strDescription += FillMessage(kMsgSkySunNow, AzimuthText(now.dAzimuthDeg),
+                                               DegreesText(now.dElevationDeg));
+        }
+    }
+
     if (plot.arc.empty())
         return plot;
     // Azimuth across (the arc's extent and a margin), elevation up from the
@@ -345,13 +561,20 @@ SkyPlotReport PlotSky(const PointingReportInput& in, const PointingReport& repor
     double left = 1e9;
     double right = -1e9;
     double top = 10.0;
-    for (const SkyPoint& pt : plot.arc) {
+    const auto takeIn = [&](const SkyPoint& pt) {
         left = std::min(left, pt.dAcrossDeg);
         right = std::max(right, pt.dAcrossDeg);
         top = std::max(top, pt.dElevationDeg);
-    }
-    plot.dLeftDeg = std::floor((left - 5.0) / 10.0) * 10.0;
-    plot.dRightDeg = std::ceil((right + 5.0) / 10.0) * 10.0;
+    };
+    for (const SkyPoint& pt : plot.arc)
+        takeIn(pt);
+    // The Sun's whole day, so that each shadow time shows where its path
+    // crosses a satellite's azimuth; no further round than the back.
+    for (const std::vector<SkyPoint>& piece : plot.sunPath)
+        for (const SkyPoint& pt : piece)
+            takeIn(pt);
+    plot.dLeftDeg = std::max(-180.0, std::floor((left - 5.0) / 10.0) * 10.0);
+    plot.dRightDeg = std::min(180.0, std::ceil((right + 5.0) / 10.0) * 10.0);
     plot.dTopDeg = std::ceil((top + 3.0) / 10.0) * 10.0;
     for (int el = 0; el <= std::min(plot.dTopDeg, 90.0) + 0.01; el += 10)
         plot.elevationTicks.push_back({static_cast<double>(el), std::to_string(el) + kDegreeSign});
@@ -514,5 +737,7 @@ PointingReport MakePointingReport(const PointingReportInput& in)
     }
     if (in.bSkyPlot)
         report.skyPlot = PlotSky(in, report);
+    if (in.nNowUtcSeconds)
+        report.sun = LookAtSun(in, report);
     return report;
 }

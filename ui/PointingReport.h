@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -147,6 +148,13 @@ struct SkyPlotReport {
     std::string strCaption;              ///< under the azimuth ticks
     std::string strEmpty;                ///< painted instead when the arc is empty
     std::string strDescription;          ///< for a screen reader
+    /// With the Sun section: the Sun's path over the local day, above the
+    /// horizon, in pieces (broken where it leaves the horizon or crosses
+    /// the plot's back edge), each from morning to evening; and the Sun now,
+    /// when it is above the horizon. The extent above takes them in.
+    std::vector<std::vector<SkyPoint>> sunPath;
+    std::optional<SkyPoint> sunNow;
+    std::string strSunLabel; ///< beside the Sun's mark
 };
 
 struct PointingReportInput {
@@ -166,6 +174,51 @@ struct PointingReportInput {
     std::optional<double> dSat3LongitudeDeg;
     std::optional<std::int32_t> nSat3Count;
     bool bSkyPlot = false; ///< work out the sky plot too
+    /// The Sun section, when given: the instant now, POSIX seconds (UTC),
+    /// and the local time's offset from UTC then, seconds east.
+    std::optional<std::int64_t> nNowUtcSeconds;
+    int nLocalOffsetSeconds = 0;
+    /// The local offset at another instant of the day, so that a shadow
+    /// time after a change of the clocks is shown right; when empty,
+    /// nLocalOffsetSeconds holds all day.
+    std::function<int(std::int64_t)> localOffsetAt;
+};
+
+/// One time today when the Sun stands at a satellite's azimuth: the shadow
+/// of a vertical stick then points straight away from the satellite.
+struct SunTimeReport {
+    std::int64_t nUtcSeconds = 0;
+    std::string strUtc;        ///< "2026-06-21T18:23:16Z", as the command line gives it
+    std::string strLocalClock; ///< "13:23:16"
+    std::string strUtcClock;   ///< "18:23:16"
+    ReportFigure sunElevation; ///< geometric
+    std::string strText;       ///< "13:23:16 (18:23:16 UTC), Sun at 72.83\u00b0"
+};
+
+/// A satellite's shadow times today, in order.
+struct SunSatelliteReport {
+    int nSatellite = 0; ///< 1, 2 or 3, as the window numbers them
+    std::vector<SunTimeReport> times;
+    /// The window's box: one time a line, or why there is none.
+    std::string strText;
+};
+
+/// The Sun now and every satellite's shadow times today, the local day that
+/// holds the instant now.
+struct SunReport {
+    std::int64_t nNowUtcSeconds = 0;
+    int nLocalOffsetSeconds = 0;
+    /// "2026-06-21 13:00 local, 18:00 UTC"; UTC's date too when it is not
+    /// the local one: "2026-06-21 21:30 local, 2026-06-22 02:30 UTC".
+    std::string strNow;
+    ReportFigure azimuth; ///< true
+    /// Geometric, with no refraction: strText says so
+    /// ("73.43\u00b0 (geometric, no refraction)").
+    ReportFigure elevation;
+    bool bBelowHorizon = false;                 ///< the shown elevation is below 0.00
+    std::string strLocalDate;                   ///< today, local: "2026-06-21"
+    std::string strTimesHeading;                ///< "Shadow times today, 2026-06-21 (UTC-05:00):"
+    std::vector<SunSatelliteReport> satellites; ///< the report's satellites, the third last
 };
 
 struct PointingReport {
@@ -175,6 +228,7 @@ struct PointingReport {
     std::optional<PairReport> pair;   ///< with two satellites or more: the first two
     std::optional<CheckReport> check; ///< with two satellites or more
     std::optional<SkyPlotReport> skyPlot;
+    std::optional<SunReport> sun; ///< when the input gives the time now
 };
 
 PointingReport MakePointingReport(const PointingReportInput& input);

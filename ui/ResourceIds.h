@@ -77,3 +77,14 @@ inline constexpr int IDC_PT_PREDICTED = 1072;
 inline constexpr int IDC_PT_DIFFERENCE = 1073;
 inline constexpr int IDC_PT_CHECK_TEXT = 1074;
 inline constexpr int IDC_PT_SKY_PLOT = 1075;
+// The Sun section: the Sun now, and each satellite's shadow times today.
+inline constexpr int IDC_PT_SUN_NOW = 1100;
+inline constexpr int IDC_PT_SUN_AZIMUTH = 1101;
+inline constexpr int IDC_PT_SUN_ELEVATION = 1102;
+inline constexpr int IDC_PT_SUN_TIMES_HEADING = 1103;
+/// Satellite n's shadow times (n 0, 1, 2 for satellites 1, 2, 3).
+inline constexpr int IDC_PT_SUN_TIMES = 1104;
+constexpr int SunTimesId(int satellite)
+{
+    return IDC_PT_SUN_TIMES + satellite;
+}

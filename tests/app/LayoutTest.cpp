@@ -4,11 +4,13 @@
 // at QT_SCALE_FACTOR 1, 1.5 and 2, and at a 16-point desktop font set
 // through a platform theme (OSTRAVEN_TEST_DESKTOP_POINTS names it).
 #include "app/AzimuthCalApp.h"
+#include "engine/Sun.h"
 #include "platform/ControlFactory.h"
 #include "platform/Resources.h"
 #include "support/ModalHelpers.h"
 #include "ui/AboutDlg.h"
 #include "ui/AzimuthCalDlg.h"
+#include "ui/PointingDlg.h"
 #include "ui/ResourceIds.h"
 #include "ui/SolutionDlg.h"
 
@@ -122,6 +124,50 @@ TEST(Layout, AboutWindow)
 {
     CAboutDlg about;
     RunModal(about, [&] { CheckLayout(about, IDD_ABOUT); });
+}
+
+// The Pointing window's Sun section at its widest texts: two shadow times
+// in one box (40 S 178.8 E, where the Sun crosses due north twice in one
+// UTC day), and a local date other than UTC's with an offset in half
+// hours. At the untouched desktop font the whole window fits a 1024 x 768
+// screen, frame and title included.
+TEST(Layout, ThePointingWindowsSunSectionFits)
+{
+    const std::int64_t now = DaysFromCivil(2026, 9, 15) * 86400 + 6 * 3600;
+    for (const int offset : {0, -(9 * 3600 + 30 * 60)}) {
+        SCOPED_TRACE(offset);
+        CPointingDlg::SetClock([now] { return now; }, [offset](std::int64_t) { return offset; });
+        CPointingDlg w;
+        w.m_dSiteLatitude = -40.0;
+        w.m_dSiteLongitude = 178.8;
+        w.m_dSat1Longitude = 178.8;
+        w.m_dSat2Longitude = -161.0;
+        w.m_strSat3LonDeg = "178.8";
+        w.m_dSat3LonDeg = 178.8;
+        RunModal(w, [&] {
+            CheckLayout(w, IDD_POINTING);
+            for (const int id : {IDC_PT_SUN_NOW, IDC_PT_SUN_AZIMUTH, IDC_PT_SUN_ELEVATION}) {
+                auto* box = static_cast<QLineEdit*>(w.GetDlgItem(id)->GetSafeHwnd());
+                EXPECT_FALSE(box->text().isEmpty()) << id;
+                EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()),
+                          box->contentsRect().width() - 4)
+                    << box->text().toStdString();
+            }
+            const std::string times = w.GetDlgItem(SunTimesId(0))->GetWindowText();
+            EXPECT_EQ(times.find('\n') != std::string::npos, offset == 0) << times;
+            if (offset != 0) {
+                EXPECT_EQ(w.GetDlgItem(IDC_PT_SUN_NOW)->GetWindowText(),
+                          "2026-09-14 20:30 local, 2026-09-15 06:00 UTC");
+            }
+            if (qEnvironmentVariableIsEmpty("OSTRAVEN_TEST_DESKTOP_POINTS")) {
+                // A title bar and frame of up to 40 and 10 pixels.
+                const QSize size = w.GetSafeHwnd()->size();
+                EXPECT_LE(size.width() + 10, 1024);
+                EXPECT_LE(size.height() + 40, 768);
+            }
+        });
+    }
+    CPointingDlg::SetClock({}, {});
 }
 
 TEST(Layout, EveryTemplatesTextsFitTheirBoxes)

@@ -5,6 +5,7 @@
 #include "app/AzimuthCalApp.h"
 #include "engine/AzimuthCalibration.h"
 #include "engine/Magnetic.h"
+#include "engine/Sun.h"
 #include "support/FormBoxes.h"
 #include "support/HelpFixture.h"
 #include "support/ModalHelpers.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -632,6 +634,139 @@ TEST(Pointing, TheLongitudesLabelsKeepClearOfTheArcAndTheSatellites)
                 image.save(QString::fromLocal8Bit(shot) + QString::number(site.latitude) + ".png");
         });
     }
+}
+
+/// The Sun section's clock pinned for a test, the system's again after it.
+struct PinnedClock {
+    std::int64_t now;
+    int offset;
+    PinnedClock(std::int64_t utcSeconds, int offsetSeconds) : now(utcSeconds), offset(offsetSeconds)
+    {
+        CPointingDlg::SetClock([this] { return now; }, [this](std::int64_t) { return offset; });
+    }
+    ~PinnedClock() { CPointingDlg::SetClock({}, {}); }
+};
+
+// 40 N 90 W at 13:00 local (UTC-05:00) on 2026-06-21, from the worked
+// case's form: the Sun as an independent ephemeris gives it (azimuth
+// 178.493882, elevation 73.431980) and the shadow times its data hold
+// (tests/engine/data/sun-shadow-times.csv); each minute the figures move
+// on, with no one pressing a key.
+TEST(Pointing, TheSunSectionShowsTheSunNowAndTheShadowTimesAndKeepsUpWithTheClock)
+{
+    PinnedClock clock(DaysFromCivil(2026, 6, 21) * 86400 + 18 * 3600, -5 * 3600);
+    Form form;
+    form.Run([&] {
+        form.EnterFirstCase(true);
+        EXPECT_TRUE(form.OpenPointing([&](CDialog& w) {
+            EXPECT_EQ(Shown(w, IDC_PT_SUN_NOW), "2026-06-21 13:00 local, 18:00 UTC");
+            EXPECT_EQ(Shown(w, IDC_PT_SUN_AZIMUTH), "178.49\xC2\xB0");
+            EXPECT_EQ(Shown(w, IDC_PT_SUN_ELEVATION), "73.43\xC2\xB0 (geometric, no refraction)");
+            EXPECT_EQ(Shown(w, IDC_PT_SUN_TIMES_HEADING),
+                      "Shadow times today, 2026-06-21 (UTC-05:00):");
+            EXPECT_EQ(Shown(w, SunTimesId(0)), "13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high");
+            EXPECT_EQ(Shown(w, SunTimesId(1)), "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high");
+            EXPECT_EQ(Shown(w, SunTimesId(2)), "");
+            QWidget* plot = w.GetDlgItem(IDC_PT_SKY_PLOT)->GetSafeHwnd();
+            EXPECT_TRUE(plot->accessibleDescription().contains(
+                "The Sun now at azimuth 178.49\xC2\xB0, elevation 73.43\xC2\xB0."))
+                << plot->accessibleDescription().toStdString();
+
+            // A third satellite, and its time, on Calculate: as `ostraven-cli sun
+            // 40N 90W 87W --date 2026-06-21` gives it, 2026-06-21T17:56:04Z.
+            TypeInto(w, IDC_PT_SAT3_LON_DEG, "87");
+            QTest::mouseClick(w.GetDlgItem(IDC_PT_SAT3_WEST)->GetSafeHwnd(), Qt::LeftButton);
+            QTest::keyClick(Focused(), Qt::Key_Return);
+            EXPECT_EQ(Shown(w, SunTimesId(2)), "12:56:04 (17:56:04 UTC), Sun 73.39\xC2\xB0 high");
+
+            // The minute's timer, due at the next whole minute of the clock.
+            auto* timer = w.GetSafeHwnd()->findChild<QTimer*>("sunMinute");
+            ASSERT_NE(timer, nullptr);
+            EXPECT_TRUE(timer->isActive());
+            EXPECT_EQ(timer->interval(), 60000);
+            clock.now += 60 + 30;
+            QWidget* focused = Focused();
+            timer->start(0);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return Shown(w, IDC_PT_SUN_NOW) != "2026-06-21 13:00 local, 18:00 UTC"; }));
+            EXPECT_EQ(Shown(w, IDC_PT_SUN_NOW), "2026-06-21 13:01 local, 18:01 UTC");
+            EXPECT_NE(Shown(w, IDC_PT_SUN_AZIMUTH), "178.49\xC2\xB0");
+            EXPECT_EQ(Shown(w, SunTimesId(0)), "13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high");
+            // Re-armed for the next minute, 30 s on; the operator's place kept.
+            EXPECT_TRUE(timer->isActive());
+            EXPECT_EQ(timer->interval(), 30000);
+            EXPECT_EQ(Focused(), focused);
+        }));
+    });
+}
+
+// The Sun's path and its mark are painted in the plot, in a colour of their
+// own; at night there is no mark, and the path stays.
+TEST(Pointing, TheSkyPlotShowsTheSunsPathAndWhereItIsNow)
+{
+    CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+    const auto golden = [](CDialog& w) {
+        QWidget* plot = w.GetDlgItem(IDC_PT_SKY_PLOT)->GetSafeHwnd();
+        QPalette palette = plot->palette();
+        for (const auto role : {QPalette::Base, QPalette::Mid, QPalette::Midlight,
+                                QPalette::PlaceholderText, QPalette::Text, QPalette::Highlight})
+            palette.setColor(role, Qt::white);
+        plot->setPalette(palette);
+        QImage image(plot->size(), QImage::Format_RGB32);
+        plot->render(&image);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 150 && c.green() > 90 && c.blue() < 60;
+            }
+        return count;
+    };
+    const std::int64_t day = DaysFromCivil(2026, 6, 21) * 86400;
+    int byDay = 0;
+    int atNight = 0;
+    for (const auto& [hour, shown] : {std::pair{18, &byDay}, std::pair{4, &atNight}}) {
+        PinnedClock clock(day + hour * 3600, -5 * 3600);
+        CPointingDlg w;
+        w.m_dSiteLatitude = 40.0;
+        w.m_dSiteLongitude = -90.0;
+        w.m_dSat1Longitude = -101.0;
+        w.m_dSat2Longitude = -72.0;
+        RunModal(w, [&] { *shown = golden(w); });
+    }
+    EXPECT_GT(atNight, 0);
+    // The disc adds a good many.
+    EXPECT_GT(byDay, atNight + 50);
+}
+
+// Tab visits the window's own entries and buttons in template order, round
+// to the first again, and never stops in a figure's box, the Sun's included.
+TEST(Pointing, TabVisitsTheEntriesAndButtonsAndNoFigure)
+{
+    PinnedClock clock(DaysFromCivil(2026, 6, 21) * 86400 + 18 * 3600, -5 * 3600);
+    CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+    CPointingDlg w;
+    w.m_dSiteLatitude = 40.0;
+    w.m_dSiteLongitude = -90.0;
+    w.m_dSat1Longitude = -101.0;
+    w.m_dSat2Longitude = -72.0;
+    RunModal(w, [&] {
+        const auto focusedId = [&] {
+            for (const auto& control : w.GetControls())
+                if (control->GetSafeHwnd() == Focused())
+                    return control->GetDlgCtrlID();
+            return 0;
+        };
+        std::vector<int> visited{focusedId()};
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(Focused(), Qt::Key_Tab);
+            visited.push_back(focusedId());
+        }
+        EXPECT_EQ(visited,
+                  (std::vector<int>{IDC_PT_HEIGHT, IDC_PT_SAT3_LON_DEG, IDC_PT_SAT3_LON_MIN,
+                                    IDC_PT_SAT3_EAST, IDC_PT_SAT3_AZ_COUNT, IDC_PT_CALCULATE,
+                                    IDCANCEL, IDC_PT_HEIGHT}));
+    });
 }
 
 TEST(Pointing, F1OpensItsOwnTopic)

@@ -2,9 +2,12 @@
 // boundaries where a rounded figure and its verdict could part.
 #include "ui/PointingReport.h"
 
+#include "engine/Sun.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -302,6 +305,224 @@ TEST(PointingReportTest, TheSkyPlotAtTheEquator)
         // The satellite on the site's meridian stands in the plot's middle.
         EXPECT_NEAR(plot.satellites[0].at.dAcrossDeg, 0.0, 1e-9);
     }
+}
+
+/// POSIX seconds of a UTC date and time.
+std::int64_t Utc(int year, int month, int day, int hour, int minute, int second)
+{
+    return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+// The shadow times against an independent ephemeris's (the engine's tests'
+// data, tests/engine/data/sun-shadow-times.csv), found over the local day
+// that holds the instant now, and shown in local time and in UTC.
+TEST(PointingReportTest, TheSunsShadowTimesToday)
+{
+    constexpr int cdt = -5 * 3600;
+    const auto northAmerica = [](std::int64_t t) {
+        // A change of the clocks at 18:00 UTC, for the sake of the test.
+        return t < Utc(2026, 6, 21, 18, 0, 0) ? -5 * 3600 : -6 * 3600;
+    };
+    const struct {
+        const char* name;
+        double lat, lon;
+        std::vector<double> satellites;
+        std::int64_t now;
+        int offset;
+        std::function<int(std::int64_t)> offsetAt;
+        const char* shownNow;
+        const char* heading;
+        std::vector<std::string> times; ///< each satellite's box
+        std::vector<std::string> utc;   ///< the first satellite's times, as the CLI gives them
+    } rows[] = {
+        {"the first worked case at 13:00 local",
+         40.0,
+         -90.0,
+         {-101.0, -72.0},
+         Utc(2026, 6, 21, 18, 0, 0),
+         cdt,
+         {},
+         "2026-06-21 13:00 local, 18:00 UTC",
+         "Shadow times today, 2026-06-21 (UTC-05:00):",
+         {"13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high",
+          "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high"},
+         {"2026-06-21T18:23:16Z"}},
+        {"in the evening, UTC already on the next day",
+         40.0,
+         -90.0,
+         {-101.0, -72.0},
+         Utc(2026, 6, 22, 2, 30, 0),
+         cdt,
+         {},
+         "2026-06-21 21:30 local, 2026-06-22 02:30 UTC",
+         "Shadow times today, 2026-06-21 (UTC-05:00):",
+         {"13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high",
+          "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high"},
+         {"2026-06-21T18:23:16Z"}},
+        {"a change of the clocks during the day",
+         40.0,
+         -90.0,
+         {-101.0, -72.0},
+         Utc(2026, 6, 21, 12, 0, 0),
+         cdt,
+         northAmerica,
+         "2026-06-21 07:00 local, 12:00 UTC",
+         "Shadow times today, 2026-06-21 (UTC-05:00):",
+         {"12:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high",
+          "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high"},
+         {"2026-06-21T18:23:16Z"}},
+        {"twice in one UTC day, the Sun due north at noon",
+         -40.0,
+         178.8,
+         {178.8, 170.0},
+         Utc(2026, 9, 15, 6, 0, 0),
+         0,
+         {},
+         "2026-09-15 06:00 local, 06:00 UTC",
+         "Shadow times today, 2026-09-15 (UTC+00:00):",
+         {"00:00:12 (00:00:12 UTC), Sun 46.90\xC2\xB0 high\n"
+          "23:59:50 (23:59:50 UTC), Sun 47.28\xC2\xB0 high",
+          ""},
+         {"2026-09-15T00:00:12Z", "2026-09-15T23:59:50Z"}},
+        {"the same, the local day from noon UTC to noon UTC",
+         -40.0,
+         178.8,
+         {178.8, 170.0},
+         Utc(2026, 9, 15, 6, 0, 0),
+         12 * 3600,
+         {},
+         "2026-09-15 18:00 local, 06:00 UTC",
+         "Shadow times today, 2026-09-15 (UTC+12:00):",
+         {"12:00:12 (00:00:12 UTC), Sun 46.90\xC2\xB0 high", ""},
+         {"2026-09-15T00:00:12Z"}},
+        {"no shadow time in December, an overhead satellite none",
+         0.0,
+         -20.0,
+         {-20.0, 10.0},
+         Utc(2026, 12, 21, 12, 0, 0),
+         -3600,
+         {},
+         "2026-12-21 11:00 local, 12:00 UTC",
+         "Shadow times today, 2026-12-21 (UTC-01:00):",
+         {"none (overhead)", ""},
+         {}},
+        {"none at an azimuth the Sun reaches only at night",
+         40.0,
+         -90.0,
+         {-20.0, -72.0},
+         Utc(2026, 12, 21, 18, 0, 0),
+         -6 * 3600,
+         {},
+         "2026-12-21 12:00 local, 18:00 UTC",
+         "Shadow times today, 2026-12-21 (UTC-06:00):",
+         {"none today", ""},
+         {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PointingReportInput in = Site(row.lat, row.lon, row.satellites);
+        in.nNowUtcSeconds = row.now;
+        in.nLocalOffsetSeconds = row.offset;
+        in.localOffsetAt = row.offsetAt;
+        const PointingReport report = MakePointingReport(in);
+        ASSERT_TRUE(report.sun.has_value());
+        const SunReport& sun = *report.sun;
+        EXPECT_EQ(sun.strNow, row.shownNow);
+        EXPECT_EQ(sun.strTimesHeading, row.heading);
+        ASSERT_EQ(sun.satellites.size(), row.satellites.size());
+        for (std::size_t i = 0; i < row.times.size(); ++i) {
+            EXPECT_EQ(sun.satellites[i].nSatellite, static_cast<int>(i + 1));
+            if (!row.times[i].empty()) {
+                EXPECT_EQ(sun.satellites[i].strText, row.times[i]) << "satellite " << i + 1;
+            }
+        }
+        std::vector<std::string> utc;
+        for (const SunTimeReport& t : sun.satellites[0].times)
+            utc.push_back(t.strUtc);
+        EXPECT_EQ(utc, row.utc);
+    }
+}
+
+// The Sun now, from the same ephemeris: 40 N 90 W at 2026-06-21T18:00:00Z,
+// azimuth 178.493882, elevation 73.431980; its elevation said to be
+// geometric wherever it is shown.
+TEST(PointingReportTest, TheSunNowAndItsPathOnTheSkyPlot)
+{
+    PointingReportInput in = Site(40.0, -90.0, {-101.0, -72.0});
+    in.nNowUtcSeconds = Utc(2026, 6, 21, 18, 0, 0);
+    in.nLocalOffsetSeconds = -5 * 3600;
+    in.bSkyPlot = true;
+    const PointingReport report = MakePointingReport(in);
+    ASSERT_TRUE(report.sun && report.skyPlot);
+    EXPECT_EQ(report.sun->azimuth.strText, "178.49\xC2\xB0");
+    EXPECT_EQ(report.sun->elevation.strNumber, "73.43");
+    EXPECT_EQ(report.sun->elevation.strText, "73.43\xC2\xB0 (geometric, no refraction)");
+    EXPECT_FALSE(report.sun->bBelowHorizon);
+
+    const SkyPlotReport& plot = *report.skyPlot;
+    ASSERT_TRUE(plot.sunNow.has_value());
+    EXPECT_NEAR(plot.sunNow->dAcrossDeg, 178.493882 - 180.0, 1e-3);
+    EXPECT_NEAR(plot.sunNow->dElevationDeg, 73.431980, 1e-3);
+    EXPECT_EQ(plot.strSunLabel, "Sun");
+    EXPECT_NE(plot.strDescription.find(
+                  " The Sun now at azimuth 178.49\xC2\xB0, elevation 73.43\xC2\xB0."),
+              std::string::npos)
+        << plot.strDescription;
+    // One piece from sunrise to sunset, on the horizon at both ends, within
+    // the plot, crossing satellite 1's azimuth at its shadow time's
+    // elevation.
+    ASSERT_EQ(plot.sunPath.size(), 1u);
+    const std::vector<SkyPoint>& path = plot.sunPath.front();
+    EXPECT_EQ(path.front().dElevationDeg, 0.0);
+    EXPECT_EQ(path.back().dElevationDeg, 0.0);
+    EXPECT_LT(path.front().dAcrossDeg, path.back().dAcrossDeg); // east to west
+    for (const SkyPoint& pt : path) {
+        EXPECT_GE(pt.dAcrossDeg, plot.dLeftDeg);
+        EXPECT_LE(pt.dAcrossDeg, plot.dRightDeg);
+        EXPECT_GE(pt.dElevationDeg, 0.0);
+        EXPECT_LE(pt.dElevationDeg, plot.dTopDeg);
+    }
+    const double across = plot.satellites[0].at.dAcrossDeg;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        if ((path[i - 1].dAcrossDeg - across) * (path[i].dAcrossDeg - across) > 0.0)
+            continue;
+        const double f =
+            (across - path[i - 1].dAcrossDeg) / (path[i].dAcrossDeg - path[i - 1].dAcrossDeg);
+        const double elevation =
+            path[i - 1].dElevationDeg + f * (path[i].dElevationDeg - path[i - 1].dElevationDeg);
+        EXPECT_NEAR(elevation, 72.832659, 0.2);
+    }
+}
+
+// Far north the Sun circles the sky all day in summer, across the plot's
+// back edge, and stays down in winter; at night it has no mark.
+TEST(PointingReportTest, TheSunsPathFarNorth)
+{
+    PointingReportInput in = Site(71.0, 25.0, {5.0, 40.0});
+    in.bSkyPlot = true;
+    in.nLocalOffsetSeconds = 3 * 3600;
+    in.nNowUtcSeconds = Utc(2026, 6, 21, 22, 0, 0);
+    const PointingReport summer = MakePointingReport(in);
+    ASSERT_TRUE(summer.skyPlot.has_value());
+    const SkyPlotReport& plot = *summer.skyPlot;
+    EXPECT_GE(plot.sunPath.size(), 2u);
+    for (const std::vector<SkyPoint>& piece : plot.sunPath)
+        for (std::size_t i = 1; i < piece.size(); ++i)
+            EXPECT_LT(std::fabs(piece[i].dAcrossDeg - piece[i - 1].dAcrossDeg), 10.0) << i;
+    EXPECT_EQ(plot.dLeftDeg, -180.0);
+    EXPECT_EQ(plot.dRightDeg, 180.0);
+    EXPECT_TRUE(plot.sunNow.has_value()); // the midnight Sun
+
+    in.nNowUtcSeconds = Utc(2026, 12, 21, 22, 0, 0);
+    const PointingReport winter = MakePointingReport(in);
+    EXPECT_TRUE(winter.skyPlot->sunPath.empty());
+    EXPECT_FALSE(winter.skyPlot->sunNow.has_value());
+    EXPECT_TRUE(winter.sun->bBelowHorizon);
+    EXPECT_NE(winter.skyPlot->strDescription.find(" The Sun stays below the horizon all day. The "
+                                                  "Sun is below the horizon now."),
+              std::string::npos)
+        << winter.skyPlot->strDescription;
+    EXPECT_EQ(winter.sun->satellites[0].strText, "none today");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 // OSTRAVEN_TEST_WM=openbox) and installs this test as <prefix>/bin/ostraven,
 // so that the manual it looks for is the test's own.
 #include "app/AzimuthCalApp.h"
+#include "engine/Sun.h"
 #include "platform/ResourceIds.h"
 #include "platform/Resources.h"
 #include "support/ChildProcess.h"
@@ -701,6 +702,9 @@ TEST(RealX, AltSpaceOpensAWindowMenu)
 
 TEST(RealX, ThePointingWindowOpensFromTheWindowMenu)
 {
+    // The Sun section's clock: 13:00 at UTC-05:00 on 2026-06-21.
+    CPointingDlg::SetClock([] { return DaysFromCivil(2026, 6, 21) * 86400 + 18 * 3600; },
+                           [](std::int64_t) { return -5 * 3600; });
     RunForm([](Script& s) {
         ASSERT_TRUE(s.WaitForm());
         TypeFirstWorkedCase(s);
@@ -718,6 +722,8 @@ TEST(RealX, ThePointingWindowOpensFromTheWindowMenu)
         };
         EXPECT_EQ(shown(PointingValueId(0, kPtTrueAzimuth)), "196.84\xC2\xB0");
         EXPECT_EQ(shown(PointingValueId(1, kPtElevation)), "40.15\xC2\xB0");
+        EXPECT_EQ(shown(IDC_PT_SUN_AZIMUTH), "178.49\xC2\xB0");
+        EXPECT_EQ(shown(SunTimesId(0)), "13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high");
         // Satellite 3 at 87 W, typed, then Enter: the default button's Calculate.
         s.x.Key("Tab");
         s.x.Type("87");
@@ -727,10 +733,12 @@ TEST(RealX, ThePointingWindowOpensFromTheWindowMenu)
         s.x.Key("Return");
         EXPECT_TRUE(Eventually([&] { return shown(IDC_PT_PREDICTED) == "31934"; }))
             << shown(IDC_PT_PREDICTED);
+        EXPECT_EQ(shown(SunTimesId(2)), "12:56:04 (17:56:04 UTC), Sun 73.39\xC2\xB0 high");
         s.x.Key("Escape");
         const auto back = s.WaitForm();
         ASSERT_TRUE(back);
     });
+    CPointingDlg::SetClock({}, {});
 }
 
 // ---------------------------------------------------------------------------
