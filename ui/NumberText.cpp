@@ -264,6 +264,30 @@ std::string FormatDoubleText(double value)
     return out;
 }
 
+std::string FormatFixedText(double value, int decimals)
+{
+    decimals = std::clamp(decimals, 0, 17);
+    // Beyond 1e40 a fixed text outgrows the buffer; no shown figure is
+    // near it.
+    if (!std::isfinite(value) || std::fabs(value) >= 1e40) {
+        return FormatDoubleText(value);
+    }
+    char printed[64];
+#if OSTRAVEN_NUMBER_TEXT_PORTABLE
+    const locale_t cLocale = CLocale();
+    const locale_t previous = cLocale != locale_t{} ? uselocale(cLocale) : locale_t{};
+    const int count = std::snprintf(printed, sizeof printed, "%.*f", decimals, value);
+    if (previous != locale_t{}) {
+        uselocale(previous);
+    }
+    return std::string(printed, count > 0 ? static_cast<std::size_t>(count) : 0);
+#else
+    const std::to_chars_result written = std::to_chars(std::begin(printed), std::end(printed),
+                                                       value, std::chars_format::fixed, decimals);
+    return std::string(printed, static_cast<std::size_t>(written.ptr - printed));
+#endif
+}
+
 std::string FormatIntText(int value)
 {
     char printed[16];

@@ -34,6 +34,10 @@ bool ParseDoubleText(std::string_view boxText, double& value);
 // NaNs come out as "inf", "-inf", "nan" and "-nan", as printf writes them.
 std::string FormatDoubleText(double value);
 
+// "%.*f" with the given decimals (0 to 17), the point always a full stop;
+// a magnitude too large to write so gives FormatDoubleText's text.
+std::string FormatFixedText(double value, int decimals);
+
 // "%d".
 std::string FormatIntText(int value);
 

@@ -4,7 +4,6 @@
 #include "ui/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -20,17 +19,12 @@ constexpr double kLowElevationDeg = 5.0;
 // prediction; a misread count or a neighbouring slot lands further off.
 constexpr double kCheckToleranceDeg = 0.5;
 
-// Fixed decimals by to_chars: the full stop whatever the locale. A figure
-// that rounds to zero has no sign: -0.00 reads as a sign that is not there.
+// Fixed decimals, the full stop whatever the locale. A figure that rounds
+// to zero has no sign: -0.00 reads as a sign that is not there.
 std::string Fixed(double value, int decimals)
 {
-    char text[64];
-    const auto written =
-        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, decimals);
-    if (written.ec != std::errc{})
-        return FormatDoubleText(value);
-    std::string shown(text, written.ptr);
-    if (shown[0] == '-' && shown.find_first_not_of("-0.") == std::string::npos)
+    std::string shown = FormatFixedText(value, decimals);
+    if (!shown.empty() && shown[0] == '-' && shown.find_first_not_of("-0.") == std::string::npos)
         shown.erase(0, 1);
     return shown;
 }
@@ -38,7 +32,7 @@ std::string Fixed(double value, int decimals)
 double ValueOf(const std::string& text)
 {
     double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    ParseDoubleText(text, value);
     return value;
 }
 

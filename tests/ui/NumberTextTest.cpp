@@ -262,6 +262,27 @@ TEST(FormatDoubleText, WritesFifteenDigitsAndThreeDigitExponent)
     }
 }
 
+TEST(FormatFixedText, WritesFixedDecimalsWithAFullStop)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {196.8449, 2, "196.84"}, {196.845001, 2, "196.85"},
+        {-0.004, 2, "-0.00"},    {37594.66, 1, "37594.7"},
+        {12.5, 0, "12"},         {13.5, 0, "14"},
+        {359.999, 2, "360.00"},  {1e39, 0, "999999999999999939709166371603178586112"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatFixedText(c.value, c.decimals), c.text);
+    }
+    // Too large to write in fixed form, and not a number: the general text.
+    EXPECT_EQ(FormatFixedText(1e300, 2), "1e+300");
+    EXPECT_EQ(FormatFixedText(kInf, 2), "inf");
+}
+
 TEST(FormatIntText, WritesPlainDecimal)
 {
     EXPECT_EQ(FormatIntText(0), "0");

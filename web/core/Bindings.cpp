@@ -2,10 +2,13 @@
 // way a page holds them; answers come back as JSON text.
 
 #include "web/core/OutcomeJson.h"
+#include "web/core/ReportJson.h"
 
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,19 @@ std::string& Answer()
 {
     static std::string answer;
     return answer;
+}
+
+// Where the module's file system holds the magnetic model, which the build
+// embeds (web/core/CMakeLists.txt).
+constexpr const char* kMagneticFolder = "/magnetic";
+
+// A count that the page passed as a double: given when it is a whole
+// number in the 32-bit range.
+std::optional<std::int32_t> CountOf(double given, double count)
+{
+    if (given == 0.0 || !(std::fabs(count) <= 2147483647.0) || count != std::trunc(count))
+        return std::nullopt;
+    return static_cast<std::int32_t>(count);
 }
 
 } // namespace
@@ -51,6 +67,40 @@ ostraven_calculate(const char16_t* units, const std::int32_t* lengths, const std
     // The form's fields as it opens: a read stores over them anyway.
     FormValues values;
     Answer() = FormCalculationJson(CalculateForm(entries, values));
+    return Answer().c_str();
+}
+
+/// The pointing report for figures already read. in holds, as doubles: the
+/// site's latitude, longitude and height (metres above the WGS 84
+/// ellipsoid); the model's year, month and day; whether the counts at
+/// satellites 1 and 2 are given, and they; whether a third satellite is
+/// given, its longitude, whether its count is given, and it; whether to
+/// work out the sky plot; then how many satellites, and their longitudes
+/// (the first two are satellites 1 and 2). Returns the report as JSON.
+EMSCRIPTEN_KEEPALIVE const char* ostraven_pointing_report(const double* in, std::int32_t count)
+{
+    constexpr std::int32_t kHead = 14;
+    if (count < kHead + 1 || count - kHead - 1 != static_cast<std::int32_t>(in[kHead])) {
+        Answer() = "{\"error\":\"bad input\"}";
+        return Answer().c_str();
+    }
+    PointingReportInput report;
+    report.dSiteLatitudeDeg = in[0];
+    report.dSiteLongitudeDeg = in[1];
+    report.dSiteHeightM = in[2];
+    report.nYear = static_cast<int>(in[3]);
+    report.nMonth = static_cast<int>(in[4]);
+    report.nDay = static_cast<int>(in[5]);
+    report.nSat1Count = CountOf(in[6], in[7]);
+    report.nSat2Count = CountOf(in[6], in[8]);
+    if (in[9] != 0.0) {
+        report.dSat3LongitudeDeg = in[10];
+        report.nSat3Count = CountOf(in[11], in[12]);
+    }
+    report.bSkyPlot = in[13] != 0.0;
+    report.satelliteLongitudesDeg.assign(in + kHead + 1, in + count);
+    report.magneticModelFolder = kMagneticFolder;
+    Answer() = PointingReportJson(MakePointingReport(report));
     return Answer().c_str();
 }
 }

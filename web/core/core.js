@@ -89,10 +89,39 @@ export async function loadCore() {
     return answer(m._ostraven_calculate(units, lengths, choiceWords));
   }
 
+  /**
+   * The pointing report for figures already read: {latitude, longitude,
+   * height (metres above the WGS 84 ellipsoid), date: {year, month, day},
+   * satellites: [longitude, ...] (the first two are satellites 1 and 2),
+   * counts: [count1, count2] or null, third: {longitude, count (or null)}
+   * or null, skyPlot: true to work out the sky plot}. Angles are signed
+   * degrees, east and north positive. Resolves nothing itself: every
+   * figure comes back with its shown text.
+   */
+  function pointingReport(input) {
+    const sats = (input?.satellites ?? []).map(Number);
+    const counts = input?.counts;
+    const third = input?.third;
+    const date = input?.date ?? {};
+    const numbers = [
+      input?.latitude, input?.longitude, input?.height ?? 0,
+      date.year, date.month, date.day,
+      counts ? 1 : 0, counts?.[0] ?? 0, counts?.[1] ?? 0,
+      third ? 1 : 0, third?.longitude ?? 0, third && third.count != null ? 1 : 0,
+      third?.count ?? 0,
+      input?.skyPlot ? 1 : 0,
+      sats.length, ...sats,
+    ].map(Number);
+    const at = reserve(8 * numbers.length);
+    numbers.forEach((n, i) => { m.HEAPF64[(at >> 3) + i] = n; });
+    return answer(m._ostraven_pointing_report(at, numbers.length));
+  }
+
   return Object.freeze({
     /** What the form shows when it opens. */
     initialForm: () => copyEntries(described.initialForm),
     calculate,
+    pointingReport,
     /** The boxes and the pairs (by first button), in the order the form reads them. */
     boxIds: Object.freeze([...boxIds]),
     groupIds: Object.freeze([...groupIds]),

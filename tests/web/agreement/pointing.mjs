@@ -1,0 +1,85 @@
+// The web core's pointing report against ostraven-cli look, which prints
+// the native build's report: for each site, every satellite's azimuths,
+// elevation, range, skew and the declination must be the same figures,
+// and the core must read the magnetic model that it carries.
+//
+//   node pointing.mjs --core DIR --cli OSTRAVEN_CLI
+//
+// Exits 77 (skipped) when the core was not built, except under CI.
+
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const DATE = { year: 2026, month: 6, day: 1 };
+
+// Signed degrees, north and east positive; a height in metres.
+const SITES = [
+  { name: 'mid-latitude north', lat: 40, lon: -90, height: 250, sats: [-101, -72, -87] },
+  { name: 'southern, east', lat: -33.865, lon: 151.21, height: 40, sats: [156, 166, 122.2] },
+  { name: 'equator, overhead', lat: 0, lon: 10, height: 0, sats: [10, 60, -20] },
+  { name: 'far north, below', lat: 78.2, lon: 15.6, height: 1200, sats: [0, 30, -120] },
+];
+
+function parseArguments(argv) {
+  const options = {};
+  for (let i = 0; i < argv.length; ++i) {
+    if (argv[i] === '--core') options.core = argv[++i];
+    else if (argv[i] === '--cli') options.cli = argv[++i];
+    else throw new Error(`unknown argument ${argv[i]}`);
+  }
+  if (!options.core || !options.cli) throw new Error('usage: pointing.mjs --core DIR --cli CLI');
+  return options;
+}
+
+// look's JSON has no field for a figure that is not given; the report's
+// figure then has no value.
+function same(label, reportFigure, lookValue, faults) {
+  const report = reportFigure.given ? Number(reportFigure.number) : undefined;
+  const look = lookValue ?? undefined;
+  if (report !== look) faults.push(`${label}: core ${report}, look ${look}`);
+}
+
+async function main() {
+  const options = parseArguments(process.argv.slice(2));
+  const coreFile = path.join(options.core, 'core.js');
+  if (!existsSync(coreFile)) {
+    if (process.env.CI === 'true') {
+      console.error(`web pointing: ${coreFile} missing`);
+      return 1;
+    }
+    console.log(`web pointing: skipped: ${coreFile} not built`);
+    return 77;
+  }
+  const { loadCore } = await import(pathToFileURL(coreFile).href);
+  const core = await loadCore();
+  const faults = [];
+  for (const site of SITES) {
+    const date = `${DATE.year}-${String(DATE.month).padStart(2, '0')}-${String(DATE.day).padStart(2, '0')}`;
+    const look = JSON.parse(execFileSync(options.cli, [
+      'look', '--json', '--date', date, '--height', String(site.height), '--',
+      String(site.lat), String(site.lon), ...site.sats.map(String)], { encoding: 'utf8' }));
+    const report = core.pointingReport({
+      latitude: site.lat, longitude: site.lon, height: site.height, date: DATE,
+      satellites: site.sats, skyPlot: true,
+    });
+    if (report.magnetic.status !== 'ok') faults.push(`${site.name}: no declination (${report.magnetic.whyNone})`);
+    report.satellites.forEach((s, i) => {
+      const l = look[i];
+      const at = `${site.name}, satellite at ${site.sats[i]}`;
+      same(`${at}: azimuth`, s.trueAzimuth, l.azimuth, faults);
+      same(`${at}: magnetic azimuth`, s.magneticAzimuth, l.magnetic_azimuth, faults);
+      same(`${at}: elevation`, s.elevation, l.elevation, faults);
+      same(`${at}: skew`, s.skew, l.skew, faults);
+      same(`${at}: range`, s.range, l.range_km, faults);
+      same(`${at}: declination`, report.magnetic.declination, l.declination, faults);
+      if (s.belowHorizon !== l.below_horizon) faults.push(`${at}: below the horizon differs`);
+    });
+  }
+  for (const fault of faults) console.error(fault);
+  console.log(`web pointing: ${SITES.length} sites, ${faults.length} differences`);
+  return faults.length ? 1 : 0;
+}
+
+process.exitCode = await main();

@@ -1,0 +1,240 @@
+#include "web/core/ReportJson.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Enough digits to give the double back exactly; NaN and the infinities,
+// which JSON has no word for, as null.
+std::string Number(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string Bool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// Builds one object member by member.
+class Object {
+  public:
+    Object& Raw(const char* name, const std::string& json)
+    {
+        m_text += m_text.size() > 1 ? ",\"" : "\"";
+        m_text += name;
+        m_text += "\":";
+        m_text += json;
+        return *this;
+    }
+    Object& Text(const char* name, const std::string& text)
+    {
+        return Raw(name, JsonUtf8String(text));
+    }
+    Object& Value(const char* name, double value) { return Raw(name, Number(value)); }
+    Object& Flag(const char* name, bool value) { return Raw(name, Bool(value)); }
+    std::string Done() const { return m_text + "}"; }
+
+  private:
+    std::string m_text = "{";
+};
+
+template <class List, class Write> std::string Array(const List& list, Write write)
+{
+    std::string out = "[";
+    for (const auto& item : list) {
+        out += out.size() > 1 ? "," : "";
+        out += write(item);
+    }
+    return out + "]";
+}
+
+std::string Figure(const ReportFigure& f)
+{
+    return Object()
+        .Flag("given", f.bGiven)
+        .Value("value", f.bGiven ? f.dValue : std::nan(""))
+        .Text("number", f.strNumber)
+        .Text("signed", f.strSigned)
+        .Text("text", f.strText)
+        .Done();
+}
+
+std::string Satellite(const SatelliteReport& s)
+{
+    return Object()
+        .Value("longitudeDeg", s.dLongitudeDeg)
+        .Raw("look", Object()
+                         .Value("azimuthDeg", s.look.dAzimuthDeg)
+                         .Value("elevationDeg", s.look.dElevationDeg)
+                         .Value("rangeKm", s.look.dRangeKm)
+                         .Done())
+        .Raw("longitude", Figure(s.longitude))
+        .Raw("trueAzimuth", Figure(s.trueAzimuth))
+        .Raw("magneticAzimuth", Figure(s.magneticAzimuth))
+        .Raw("elevation", Figure(s.elevation))
+        .Raw("skew", Figure(s.skew))
+        .Raw("range", Figure(s.range))
+        .Flag("belowHorizon", s.bBelowHorizon)
+        .Flag("overhead", s.bOverhead)
+        .Text("horizon", s.strHorizon)
+        .Done();
+}
+
+const char* PairVerdictName(PairVerdict verdict)
+{
+    switch (verdict) {
+    case PairVerdict::BelowHorizon:
+        return "belowHorizon";
+    case PairVerdict::Overhead:
+        return "overhead";
+    case PairVerdict::TooClose:
+        return "tooClose";
+    case PairVerdict::LowElevation:
+        return "lowElevation";
+    case PairVerdict::Usable:
+        return "usable";
+    case PairVerdict::Good:
+        return "good";
+    }
+    return "";
+}
+
+const char* CheckStatusName(CheckStatus status)
+{
+    switch (status) {
+    case CheckStatus::NeedsCounts:
+        return "needsCounts";
+    case CheckStatus::TooClose:
+        return "tooClose";
+    case CheckStatus::NeedsSatellite:
+        return "needsSatellite";
+    case CheckStatus::BelowHorizon:
+        return "belowHorizon";
+    case CheckStatus::Overhead:
+        return "overhead";
+    case CheckStatus::NeedsCount:
+        return "needsCount";
+    case CheckStatus::NoSlope:
+        return "noSlope";
+    case CheckStatus::Holds:
+        return "holds";
+    case CheckStatus::Off:
+        return "off";
+    }
+    return "";
+}
+
+const char* MagneticStatusName(MagneticStatus status)
+{
+    switch (status) {
+    case MagOk:
+        return "ok";
+    case MagOutsideModelYears:
+        return "outsideModelYears";
+    case MagModelMissing:
+        return "modelMissing";
+    }
+    return "";
+}
+
+std::string Point(const SkyPoint& p)
+{
+    std::string out = "[";
+    out += Number(p.dAcrossDeg);
+    out += ',';
+    out += Number(p.dElevationDeg);
+    out += ']';
+    return out;
+}
+
+std::string Mark(const SkyMark& m)
+{
+    return Object()
+        .Raw("at", Point(m.at))
+        .Text("label", m.strLabel)
+        .Raw("toward", Point(m.toward))
+        .Done();
+}
+
+std::string Tick(const SkyTick& t)
+{
+    return Object().Value("deg", t.dDeg).Text("label", t.strLabel).Done();
+}
+
+std::string SkyPlot(const SkyPlotReport& p)
+{
+    return Object()
+        .Raw("arc", Array(p.arc, Point))
+        .Raw("longitudes", Array(p.longitudes, Mark))
+        .Raw("satellites", Array(p.satellites, Mark))
+        .Value("centreAzimuthDeg", p.dCentreAzimuthDeg)
+        .Value("leftDeg", p.dLeftDeg)
+        .Value("rightDeg", p.dRightDeg)
+        .Value("topDeg", p.dTopDeg)
+        .Raw("elevationTicks", Array(p.elevationTicks, Tick))
+        .Raw("azimuthTicks", Array(p.azimuthTicks, Tick))
+        .Text("caption", p.strCaption)
+        .Text("empty", p.strEmpty)
+        .Text("description", p.strDescription)
+        .Done();
+}
+
+} // namespace
+
+std::string JsonUtf8String(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string PointingReportJson(const PointingReport& r)
+{
+    Object out;
+    out.Raw("satellites", Array(r.satellites, Satellite));
+    out.Raw("third", r.third ? Satellite(*r.third) : "null");
+    out.Raw("magnetic", Object()
+                            .Text("status", MagneticStatusName(r.magnetic.nStatus))
+                            .Text("date", r.magnetic.strDate)
+                            .Raw("declination", Figure(r.magnetic.declination))
+                            .Text("whyNone", r.magnetic.strWhyNone)
+                            .Done());
+    out.Raw("pair", !r.pair ? "null"
+                            : Object()
+                                  .Text("verdict", PairVerdictName(r.pair->nVerdict))
+                                  .Value("satellite", r.pair->nSatellite)
+                                  .Raw("separation", Figure(r.pair->separation))
+                                  .Text("text", r.pair->strVerdict)
+                                  .Done());
+    out.Raw("check", !r.check ? "null"
+                              : Object()
+                                    .Text("status", CheckStatusName(r.check->nStatus))
+                                    .Raw("predictedCount", Figure(r.check->predictedCount))
+                                    .Raw("differenceCounts", Figure(r.check->differenceCounts))
+                                    .Raw("differenceDegrees", Figure(r.check->differenceDegrees))
+                                    .Text("difference", r.check->strDifference)
+                                    .Text("verdict", r.check->strVerdict)
+                                    .Done());
+    out.Raw("skyPlot", r.skyPlot ? SkyPlot(*r.skyPlot) : "null");
+    return out.Done();
+}

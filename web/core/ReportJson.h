@@ -1,0 +1,18 @@
+#pragma once
+// The pointing report as JSON text, for the web form's Pointing window:
+// every figure with its value and its shown texts, every verdict with its
+// sentence and the sky plot's figures, so that the page words and rounds
+// nothing itself.
+
+#include "ui/PointingReport.h"
+
+#include <string>
+
+/// {"satellites": [...], "third": {...} | null, "magnetic": {...},
+///  "pair": {...} | null, "check": {...} | null, "skyPlot": {...} | null}.
+/// Texts are UTF-8 as the report holds them (the degree sign included); a
+/// figure that is not given has "value": null.
+std::string PointingReportJson(const PointingReport& report);
+
+/// text as a JSON string, quotes included, its UTF-8 kept as it is.
+std::string JsonUtf8String(const std::string& text);
