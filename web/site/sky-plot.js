@@ -51,7 +51,17 @@ export function paintSkyPlot(canvas, plot, width, height, font) {
   const labelWidth = Math.max(0, ...plot.elevationTicks.map((t) => advance(t.label)));
   const area = { x: labelWidth + line * 0.6, y: line * 0.5 };
   area.w = width - labelWidth - line * 1.2;
-  area.h = height - line * 2.8;
+  // The caption on as many lines as a narrow plot needs (one on the
+  // desktop's width).
+  const captionLines = [];
+  for (const word of plot.caption.split(' ')) {
+    const last = captionLines.at(-1);
+    if (last !== undefined && advance(`${last} ${word}`) <= width - 4)
+      captionLines[captionLines.length - 1] = `${last} ${word}`;
+    else
+      captionLines.push(word);
+  }
+  area.h = height - line * (1.8 + captionLines.length);
   const bottom = area.y + area.h;
   const { leftDeg: left, rightDeg: right, topDeg: top } = plot;
   const toScreen = ([across, elevation]) => ({
@@ -75,14 +85,21 @@ export function paintSkyPlot(canvas, plot, width, height, font) {
     segment({ x: area.x, y }, { x: area.x + area.w, y }, tick.deg === 0 ? kColours.text : kColours.mid, 1);
     textAt(tick.label, area.x - line * 0.3, y, 'right', 'middle', kColours.text);
   }
+  // A label that would touch the one before it is left out.
+  let labelEnd = -Infinity;
   for (const tick of plot.azimuthTicks) {
     const x = area.x + (tick.deg - left) / (right - left) * area.w;
     segment({ x, y: area.y }, { x, y: bottom }, kColours.mid, 1, [1, 2]);
     const w = advance(tick.label);
     const textLeft = Math.min(Math.max(x - w / 2, 0), width - w - 2);
+    if (textLeft < labelEnd + line * 0.3)
+      continue;
     textAt(tick.label, textLeft, bottom + line * 0.2, 'left', 'top', kColours.text);
+    labelEnd = textLeft + w;
   }
-  textAt(plot.caption, area.x + area.w / 2, bottom + line * 1.25, 'center', 'top', kColours.text);
+  const captionCentre = captionLines.length > 1 ? width / 2 : area.x + area.w / 2;
+  captionLines.forEach((text, i) =>
+    textAt(text, captionCentre, bottom + line * (1.25 + i), 'center', 'top', kColours.text));
 
   // The arc itself.
   p.strokeStyle = kColours.text;

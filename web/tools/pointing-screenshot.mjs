@@ -1,7 +1,7 @@
 // Regenerates docs/web-pointing-phone.png: the Pointing window on a phone's
-// screen (360 x 640 CSS px at twice the pixels, touch), for the first
-// worked case with a third satellite to check, the magnetic model's date
-// pinned to 2026-06-01; the whole window, scrolled through.
+// screen (360 x 640 CSS px, touch), for the first worked case with a third
+// satellite to check, the magnetic model's date pinned to 2026-06-01; the
+// whole window, scrolled through.
 //
 //   node web/tools/pointing-screenshot.mjs [SITE_DIR [OUTPUT.png [WIDTH HEIGHT]]]
 //   (defaults: build/release/web/www, docs/web-pointing-phone.png, 360 640)
@@ -41,7 +41,7 @@ const server = await serveSite(site);
 const browser = await launchChromium();
 try {
   const context = await browser.newContext({
-    viewport: { width, height }, deviceScaleFactor: 2, isMobile: phone, hasTouch: phone,
+    viewport: { width, height }, deviceScaleFactor: 1, isMobile: phone, hasTouch: phone,
   });
   const page = await context.newPage();
   await page.addInitScript(pinDate);
