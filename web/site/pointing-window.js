@@ -69,16 +69,60 @@ export class PointingWindow {
       win.item(Number(id)).value = text;
     this.setChoice(N.IDC_PT_SAT3_EAST, initial.choices[N.IDC_PT_SAT3_EAST]);
     this.buildExtras();
+    this.joinKeyboardInterface();
     if (matchMedia(kPhoneQuery).matches)
       this.layOutInOneColumn();
+    const repaint = () => this.paintPlot();
+    window.addEventListener('resize', repaint);
     // Listened to at once: only iOS holds the headings back until asked.
     this.compass = new Compass((heading) => this.showHeading(heading));
     this.compass.start();
     const running = this.manager.runModal(win);
     this.show(answer.report);
     await running;
+    window.removeEventListener('resize', repaint);
     this.compass.stop();
     this.win = null;
+  }
+
+  /// The buttons below the template take their turn in the Tab cycle after
+  /// the template's last stop, and Enter on one presses it.
+  joinKeyboardInterface() {
+    const win = this.win;
+    const extras = () => [...this.extras.element.querySelectorAll('button')]
+      .filter((b) => !b.hidden && !b.disabled && b.closest('[hidden]') === null);
+    const stops = () => win.controls.map((c, i) => win.tabStopAt(i)).filter((t) => t !== null);
+    const templateMove = win.moveTabFocus.bind(win);
+    win.moveTabFocus = (forward) => {
+      const own = extras();
+      const template = stops();
+      const active = document.activeElement;
+      const at = own.indexOf(active);
+      if (at >= 0) {
+        const next = at + (forward ? 1 : -1);
+        if (next >= 0 && next < own.length)
+          own[next].focus();
+        else if (forward)
+          win.focusControl(template[0]);
+        else
+          win.focusControl(template.at(-1));
+        return;
+      }
+      const leaving = forward ? template.at(-1) : template[0];
+      if (own.length && active === leaving) {
+        (forward ? own[0] : own.at(-1)).focus();
+        return;
+      }
+      templateMove(forward);
+    };
+    const templateEnter = win.enterCommand.bind(win);
+    win.enterCommand = () => {
+      if (extras().includes(document.activeElement)) {
+        document.activeElement.click();
+        return null;
+      }
+      return templateEnter();
+    };
   }
 
   setChoice(firstId, choice) {

@@ -318,6 +318,18 @@ test('the window menu opens the Pointing window on the desktop too', async () =>
   assert.equal(await page.locator('.window.pointing .caption').textContent(), 'Pointing and check');
   assert.equal((await windowFigures(page, 0)).azimuth, '196.84\u00b0');
   assert.match(await page.locator('.window.pointing .sky-plot').getAttribute('aria-label'), /Sky plot/);
+  // The window opens at the height; "Use my location" takes its turn after
+  // Close in the Tab cycle.
+  assert.equal(await focused(page), 1030);
+  await page.focus('.window.pointing [data-control="2"]');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Use my location');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 1030);
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Use my location');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await focused(page), 2);
   await page.keyboard.press('Escape');
   assert.equal(await page.locator('.window.pointing').count(), 0);
   assert.deepEqual(errors, []);
