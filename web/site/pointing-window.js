@@ -63,6 +63,12 @@ export class PointingWindow {
       onCancel: () => win.close(),
     });
     this.win = win;
+    // What belonged to the last opening's window.
+    this.canvas = null;
+    this.description = null;
+    this.turnSlots = null;
+    this.heading = null;
+    this.report = null;
     win.element.classList.add('pointing');
     const initial = this.core.pointingInitial();
     for (const [id, text] of Object.entries(initial.texts))
@@ -325,6 +331,12 @@ export class PointingWindow {
       items.push(li);
     });
     turns.replaceChildren(...items);
+    // In one column each turn stands under its satellite's magnetic azimuth.
+    this.turnSlots?.forEach((slot, i) => {
+      const s = sats[i];
+      slot.hidden = !s?.magneticAzimuth.given;
+      slot.textContent = slot.hidden ? '' : `Compass ${Math.round(heading) % 360}\u00b0: ${turnText(s.magneticAzimuth.value, heading)}`;
+    });
   }
 
   // -- one column on a phone ---------------------------------------------------
@@ -335,6 +347,7 @@ export class PointingWindow {
     const N = this.N;
     const win = this.win;
     win.element.classList.add('one-column');
+    this.turnSlots = [];
     const column = document.createElement('div');
     column.className = 'column';
     const labelled = (text, ...elements) => {
@@ -393,6 +406,15 @@ export class PointingWindow {
       for (let row = 0; row <= N.kPtHorizon; ++row) {
         const id = N.IDC_PT_VALUES + 10 * i + row;
         s.append(labelled(labelText(win.control(id).item.y), element(id)));
+        if (row === N.kPtMagneticAzimuth) {
+          // The compass's turn, right under the azimuth it is for.
+          const turn = document.createElement('p');
+          turn.className = 'compass-turn';
+          turn.dataset.satellite = String(i + 1);
+          turn.hidden = true;
+          s.append(turn);
+          this.turnSlots.push(turn);
+        }
       }
     }
 

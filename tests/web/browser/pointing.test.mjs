@@ -145,6 +145,18 @@ test('the Pointing window shows what look shows, for three sites', async (t) => 
       assert.ok(declination.startsWith(`${look[0].declination.replace(/^(\d)/, '+$1')}\u00b0`),
         `declination ${declination} against ${look[0].declination}`);
       assert.match(declination, /WMM2025 for 2026-06-01$/);
+      // The sky plot of this opening's window, painted, and described.
+      const plot = await page.evaluate(() => {
+        const box = document.querySelector('.window.pointing .sky-plot');
+        const canvas = box.querySelector('canvas');
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let dark = 0;
+        for (let i = 0; i < pixels.length; i += 4)
+          dark += pixels[i] < 100 ? 1 : 0;
+        return { width: canvas.width, dark, description: document.getElementById(box.getAttribute('aria-describedby')).textContent };
+      });
+      assert.ok(plot.width > 0 && plot.dark > 500, `plot ${plot.width} px wide, ${plot.dark} dark pixels`);
+      assert.match(plot.description, new RegExp(`Satellite 1 at azimuth ${look[0].azimuth}°`));
       await pointingBox(page, 2).tap();
       assert.equal(await page.locator('.window.pointing').count(), 0);
     });
@@ -303,6 +315,20 @@ test('the compass: a heading beside each magnetic azimuth, nothing without one',
   await page.evaluate(() => window.dispatchEvent(
     new DeviceOrientationEvent('deviceorientationabsolute', { alpha: 161, absolute: true })));
   assert.equal((await lines())[0], 'Satellite 1: magnetic azimuth 199.09\u00b0, on it');
+  assert.deepEqual(errors, []);
+});
+
+test('the compass on a phone: the turn under each satellite\'s magnetic azimuth', async () => {
+  const { page, errors } = await openPage();
+  await fillForm(page, kSites[0]);
+  await openPointing(page);
+  assert.equal(await page.locator('.window.pointing .compass-turn >> visible=true').count(), 0);
+  await page.evaluate(() => window.dispatchEvent(
+    new DeviceOrientationEvent('deviceorientationabsolute', { alpha: 173, absolute: true })));
+  assert.deepEqual(await page.locator('.window.pointing .compass-turn >> visible=true').allTextContents(), [
+    'Compass 187°: turn 12° right', 'Compass 187°: turn 32° left',
+  ]);
+  assert.match(await page.locator('.compass-warning').textContent(), /Steel nearby/);
   assert.deepEqual(errors, []);
 });
 
