@@ -95,8 +95,8 @@ export async function loadCore() {
    * satellites: [longitude, ...] (the first two are satellites 1 and 2),
    * counts: [count1, count2] or null, third: {longitude, count (or null)}
    * or null, skyPlot: true to work out the sky plot}. Angles are signed
-   * degrees, east and north positive. Resolves nothing itself: every
-   * figure comes back with its shown text.
+   * degrees, east and north positive. Works out nothing itself: every
+   * figure comes back from the core with its shown text.
    */
   function pointingReport(input) {
     const sats = (input?.satellites ?? []).map(Number);
@@ -126,7 +126,7 @@ export async function loadCore() {
    * The Pointing window, opened or calculated. form as for calculate;
    * pointingWindow: {texts: {controlId: string}, choices: {firstButtonId:
    * choice}}, or null as the window opens (only the form is read then);
-   * date: {year, month, day}, the magnetic model's. Resolves to the first
+   * date: {year, month, day}, the magnetic model's. Returns the first
    * refusal, {kind: 'refused', controlId, message}, or {kind: 'report',
    * report}.
    */
