@@ -112,6 +112,25 @@ FormRefusal ReadFormEntries(const FormEntries& entries, FormValues& values)
     return refusal;
 }
 
+FormRefusal ReadFormAngles(const FormEntries& entries, FormValues& values)
+{
+    FormRefusal refusal;
+    TextReader reader(entries, refusal);
+    VisitFormAngles(values, reader);
+    return refusal;
+}
+
+bool ReadFormCountsQuietly(const FormEntries& entries, FormValues& values)
+{
+    FormRefusal refusal;
+    TextReader reader(entries, refusal);
+    FormValues read = values;
+    if (!VisitFormCounts(read, reader))
+        return false;
+    values = read;
+    return true;
+}
+
 FormEntries WriteFormEntries(const FormValues& values)
 {
     FormEntries entries;

@@ -42,6 +42,14 @@ struct FormRefusal {
 /// one are stored, and a value refused by its range is stored too.
 FormRefusal ReadFormEntries(const FormEntries& entries, FormValues& values);
 
+/// The angles alone, as the form reads them when the Pointing window opens:
+/// the first refusal, as ReadFormEntries gives it.
+FormRefusal ReadFormAngles(const FormEntries& entries, FormValues& values);
+
+/// The two counts, read by the form's rules but silently: whether both are
+/// there and in range. The Pointing window opens before they are known.
+bool ReadFormCountsQuietly(const FormEntries& entries, FormValues& values);
+
 /// The texts and choices that writing the values into the form shows.
 FormEntries WriteFormEntries(const FormValues& values);
 

@@ -2,6 +2,7 @@
 // way a page holds them; answers come back as JSON text.
 
 #include "ui/PointingReport.h"
+#include "ui/PointingEntries.h"
 #include "web/core/OutcomeJson.h"
 #include "web/core/ReportJson.h"
 
@@ -35,6 +36,41 @@ std::optional<std::int32_t> CountOf(double given, double count)
     return static_cast<std::int32_t>(count);
 }
 
+// count texts of lengths[i] code units each, one after the other.
+template <std::size_t N>
+void ReadTexts(const char16_t* units, const std::int32_t* lengths, std::string* (&texts)[N])
+{
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto length = static_cast<std::size_t>(lengths[i] > 0 ? lengths[i] : 0);
+        *texts[i] = BoxTextFromUtf16(std::u16string_view(units + at, length));
+        at += length;
+    }
+}
+
+FormEntries ReadFormTexts(const char16_t* units, const std::int32_t* lengths,
+                          const std::int32_t* choices)
+{
+    FormEntries entries;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < entries.texts.size(); ++i) {
+        const auto length = static_cast<std::size_t>(lengths[i] > 0 ? lengths[i] : 0);
+        entries.texts[i] = BoxTextFromUtf16(std::u16string_view(units + at, length));
+        at += length;
+    }
+    // Only a pair's two buttons can be checked; anything else reads as
+    // neither.
+    for (std::size_t i = 0; i < entries.choices.size(); ++i)
+        entries.choices[i] = choices[i] == 0 || choices[i] == 1 ? choices[i] : -1;
+    return entries;
+}
+
+std::string Refused(const FormRefusal& refusal)
+{
+    return "{\"kind\":\"refused\",\"controlId\":" + std::to_string(refusal.controlId) +
+           ",\"message\":" + JsonUtf8String(refusal.message) + "}";
+}
+
 } // namespace
 
 extern "C" {
@@ -54,17 +90,7 @@ EMSCRIPTEN_KEEPALIVE const char* ostraven_describe()
 EMSCRIPTEN_KEEPALIVE const char*
 ostraven_calculate(const char16_t* units, const std::int32_t* lengths, const std::int32_t* choices)
 {
-    FormEntries entries;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < entries.texts.size(); ++i) {
-        const auto length = static_cast<std::size_t>(lengths[i] > 0 ? lengths[i] : 0);
-        entries.texts[i] = BoxTextFromUtf16(std::u16string_view(units + at, length));
-        at += length;
-    }
-    // Only a pair's two buttons can be checked; anything else reads as
-    // neither.
-    for (std::size_t i = 0; i < entries.choices.size(); ++i)
-        entries.choices[i] = choices[i] == 0 || choices[i] == 1 ? choices[i] : -1;
+    const FormEntries entries = ReadFormTexts(units, lengths, choices);
     // The form's fields as it opens: a read stores over them anyway.
     FormValues values;
     Answer() = FormCalculationJson(CalculateForm(entries, values, FirstSatelliteBelowHorizon));
@@ -102,6 +128,61 @@ EMSCRIPTEN_KEEPALIVE const char* ostraven_pointing_report(const double* in, std:
     report.satelliteLongitudesDeg.assign(in + kHead + 1, in + count);
     report.magneticModelFolder = kMagneticFolder;
     Answer() = PointingReportJson(MakePointingReport(report));
+    return Answer().c_str();
+}
+
+/// The Pointing window's texts as it opens: {"texts": {id: text}, "choices":
+/// {firstButtonId: choice}}, keyed by control number.
+EMSCRIPTEN_KEEPALIVE const char* ostraven_pointing_initial()
+{
+    const PointingEntries e = InitialPointingEntries();
+    Answer() = "{\"texts\":{\"" + std::to_string(IDC_PT_HEIGHT) + "\":" + JsonString(e.height) +
+               ",\"" + std::to_string(IDC_PT_SAT3_LON_DEG) + "\":" + JsonString(e.sat3LonDeg) +
+               ",\"" + std::to_string(IDC_PT_SAT3_LON_MIN) + "\":" + JsonString(e.sat3LonMin) +
+               ",\"" + std::to_string(IDC_PT_SAT3_AZ_COUNT) + "\":" + JsonString(e.sat3Count) +
+               "},\"choices\":{\"" + std::to_string(IDC_PT_SAT3_EAST) +
+               "\":" + std::to_string(e.sat3Side) + "}}";
+    return Answer().c_str();
+}
+
+/// The Pointing window: the form's boxes and pairs as for ostraven_calculate,
+/// then, when window is not 0, the window's four boxes (height, satellite
+/// 3's degrees, minutes and count) as texts of windowLengths[i] code units
+/// and satellite 3's pair; and the model's date. Returns the first refusal
+/// ({"kind": "refused", "controlId", "message"}; a form box when the form
+/// refuses) or {"kind": "report", "report": {...}}.
+EMSCRIPTEN_KEEPALIVE const char*
+ostraven_pointing(const char16_t* formUnits, const std::int32_t* formLengths,
+                  const std::int32_t* formChoices, std::int32_t window, const char16_t* windowUnits,
+                  const std::int32_t* windowLengths, std::int32_t sat3Side, std::int32_t year,
+                  std::int32_t month, std::int32_t day)
+{
+    PointingOpening opening =
+        OpenPointingFromForm(ReadFormTexts(formUnits, formLengths, formChoices));
+    if (opening.refusal.controlId != 0) {
+        Answer() = Refused(opening.refusal);
+        return Answer().c_str();
+    }
+    PointingReportInput& in = opening.input;
+    if (window != 0) {
+        PointingEntries entries;
+        std::string* texts[] = {&entries.height, &entries.sat3LonDeg, &entries.sat3LonMin,
+                                &entries.sat3Count};
+        ReadTexts(windowUnits, windowLengths, texts);
+        entries.sat3Side = sat3Side == 0 || sat3Side == 1 ? sat3Side : -1;
+        const FormRefusal refusal = ReadPointingEntries(entries, in);
+        if (refusal.controlId != 0) {
+            Answer() = Refused(refusal);
+            return Answer().c_str();
+        }
+    }
+    in.nYear = year;
+    in.nMonth = month;
+    in.nDay = day;
+    in.magneticModelFolder = kMagneticFolder;
+    in.bSkyPlot = true;
+    Answer() =
+        "{\"kind\":\"report\",\"report\":" + PointingReportJson(MakePointingReport(in)) + "}";
     return Answer().c_str();
 }
 }

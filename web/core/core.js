@@ -101,8 +101,8 @@ export async function loadCore() {
    * satellites: [longitude, ...] (the first two are satellites 1 and 2),
    * counts: [count1, count2] or null, third: {longitude, count (or null)}
    * or null, skyPlot: true to work out the sky plot}. Angles are signed
-   * degrees, east and north positive. Resolves nothing itself: every
-   * figure comes back with its shown text.
+   * degrees, east and north positive. Works out nothing itself: every
+   * figure comes back from the core with its shown text.
    */
   function pointingReport(input) {
     const sats = (input?.satellites ?? []).map(Number);
@@ -123,11 +123,55 @@ export async function loadCore() {
     return answer(m._ostraven_pointing_report(at, numbers.length));
   }
 
+  const pointingInitial = answer(m._ostraven_pointing_initial());
+  // The Pointing window's boxes in the order the core reads them.
+  const pointingBoxIds = Object.keys(pointingInitial.texts).map(Number).sort((a, b) => a - b);
+  const pointingPairId = Number(Object.keys(pointingInitial.choices)[0]);
+
+  /**
+   * The Pointing window, opened or calculated. form as for calculate;
+   * pointingWindow: {texts: {controlId: string}, choices: {firstButtonId:
+   * choice}}, or null as the window opens (only the form is read then);
+   * date: {year, month, day}, the magnetic model's. Returns the first
+   * refusal, {kind: 'refused', controlId, message}, or {kind: 'report',
+   * report}.
+   */
+  function pointing(form, pointingWindow, date) {
+    const formTexts = boxIds.map((id) => String(form?.texts?.[id] ?? '').slice(0, readUnits));
+    const formChoices = groupIds.map((id) => {
+      const choice = Number(form?.choices?.[id] ?? -1);
+      return choice === 0 || choice === 1 ? choice : -1;
+    });
+    const windowTexts = pointingBoxIds.map(
+      (id) => String(pointingWindow?.texts?.[id] ?? '').slice(0, readUnits));
+    const side = Number(pointingWindow?.choices?.[pointingPairId] ?? -1);
+    const texts = [...formTexts, ...windowTexts];
+    const unitCount = texts.reduce((sum, text) => sum + text.length, 0);
+    const lengthsOffset = (2 * unitCount + 3) & ~3;
+    const choicesOffset = lengthsOffset + 4 * texts.length;
+    const units = reserve(choicesOffset + 4 * groupIds.length);
+    let at = units >> 1;
+    for (const text of texts) {
+      for (let i = 0; i < text.length; ++i) m.HEAPU16[at++] = text.charCodeAt(i);
+    }
+    texts.forEach((text, i) => { m.HEAP32[((units + lengthsOffset) >> 2) + i] = text.length; });
+    formChoices.forEach((choice, i) => { m.HEAP32[((units + choicesOffset) >> 2) + i] = choice; });
+    let windowUnits = units;
+    for (const text of formTexts) windowUnits += 2 * text.length;
+    return answer(m._ostraven_pointing(
+      units, units + lengthsOffset, units + choicesOffset, pointingWindow ? 1 : 0,
+      windowUnits, units + lengthsOffset + 4 * formTexts.length,
+      side === 0 || side === 1 ? side : -1, date.year, date.month, date.day));
+  }
+
   return Object.freeze({
     /** What the form shows when it opens. */
     initialForm: () => copyEntries(described.initialForm),
     calculate,
     pointingReport,
+    pointing,
+    /** The Pointing window's texts and pair as it opens. */
+    pointingInitial: () => copyEntries(pointingInitial),
     /** The boxes and the pairs (by first button), in the order the form reads them. */
     boxIds: Object.freeze([...boxIds]),
     groupIds: Object.freeze([...groupIds]),

@@ -11,6 +11,7 @@ file(MAKE_DIRECTORY ${OUT} ${OUT}/icons ${OUT}/help)
 file(GLOB page_files ${SOURCE}/*.html ${SOURCE}/*.css ${SOURCE}/*.js ${SOURCE}/*.webmanifest)
 file(COPY ${page_files} DESTINATION ${OUT})
 file(COPY ${CORE_DIR}/core.js ${CORE_DIR}/ostraven-core.mjs ${CORE_DIR}/ostraven-core.wasm
+          ${CORE_DIR}/GeographicLib-LICENSE.txt
      DESTINATION ${OUT})
 file(COPY ${TEMPLATES} DESTINATION ${OUT})
 

@@ -1,12 +1,13 @@
-// Ostraven's web form: the input form, the Solution window and the About
-// window, laid out from the desktop's templates (templates.json) and run
-// by the same C++ core (core.js, WebAssembly), which reads and checks the
+// Ostraven's web form: the input form, the Solution window, the Pointing
+// window and the About window, laid out from the desktop's templates
+// (templates.json) and run by the same C++ core (core.js, WebAssembly), which reads and checks the
 // entries, solves and words every message.
 import { loadCore } from './core.js';
 import { DialogManager } from './dialog-manager.js';
 import { DialogWindow } from './dialog-window.js';
 import { keepOffline } from './offline.js';
 import { addLocationRow } from './site-location.js';
+import { addPointingButton } from './pointing-button.js';
 
 const screen = document.getElementById('screen');
 
@@ -99,7 +100,13 @@ async function start() {
 
   addLocationRow(form, N, writeForm);
 
-  // The form's window menu ends with a separator and the About entry.
+  // The form's window menu, as the desktop's: the Pointing window's entry,
+  // then a separator and the About entry, last.
+  const pointingText = resources.strings[String(N.IDS_POINTING_MENU)];
+  if (form.systemMenu && pointingText) {
+    form.appendMenu({ separator: true });
+    form.appendMenu({ id: N.IDM_POINTING, text: pointingText });
+  }
   const aboutText = resources.strings[String(N.IDS_ABOUT_MENU)];
   if (form.systemMenu && aboutText) {
     form.appendMenu({ separator: true });
@@ -108,7 +115,11 @@ async function start() {
   form.onSysCommand = (id) => {
     if ((id & 0xFFF0) === N.IDM_ABOUT)
       runAbout();
+    else if ((id & 0xFFF0) === N.IDM_POINTING)
+      runPointing();
   };
+  if (pointingText)
+    addPointingButton(form, pointingText, () => runPointing());
 
   let busy = false;
   async function calculate() {
@@ -160,6 +171,19 @@ async function start() {
     for (const [id] of texts)
       shrinkToFit(solution, solution.item(id));
     return running;
+  }
+
+  // -- the Pointing window -----------------------------------------------------
+  // Loaded at its first use: the form opens without it.
+  let pointing = null;
+  async function runPointing() {
+    if (busy)
+      return;
+    if (!pointing) {
+      const { PointingWindow } = await import('./pointing-window.js');
+      pointing ??= new PointingWindow({ manager, core, resources, form, readForm, writeForm });
+    }
+    await pointing.open();
   }
 
   // -- the About window --------------------------------------------------------

@@ -82,6 +82,35 @@ constexpr std::pair<const char*, int> kNumbers[] = {
     {"IDC_AZ_OFFSET", IDC_AZ_OFFSET},
     {"IDC_AZ_CONSTANT", IDC_AZ_CONSTANT},
     {"AFX_IDP_FAILED_TO_LAUNCH_HELP", static_cast<int>(AFX_IDP_FAILED_TO_LAUNCH_HELP)},
+    {"IDD_POINTING", static_cast<int>(IDD_POINTING)},
+    {"IDS_POINTING_MENU", static_cast<int>(IDS_POINTING_MENU)},
+    {"IDM_POINTING", static_cast<int>(IDM_POINTING)},
+    {"IDC_PT_HEIGHT", IDC_PT_HEIGHT},
+    {"IDC_PT_DECLINATION", IDC_PT_DECLINATION},
+    {"IDC_PT_SAT3_LON_DEG", IDC_PT_SAT3_LON_DEG},
+    {"IDC_PT_SAT3_LON_MIN", IDC_PT_SAT3_LON_MIN},
+    {"IDC_PT_SAT3_EAST", IDC_PT_SAT3_EAST},
+    {"IDC_PT_SAT3_AZ_COUNT", IDC_PT_SAT3_AZ_COUNT},
+    {"IDC_PT_CALCULATE", IDC_PT_CALCULATE},
+    {"IDC_PT_VALUES", IDC_PT_VALUES},
+    {"kPtLongitude", kPtLongitude},
+    {"kPtTrueAzimuth", kPtTrueAzimuth},
+    {"kPtMagneticAzimuth", kPtMagneticAzimuth},
+    {"kPtElevation", kPtElevation},
+    {"kPtSkew", kPtSkew},
+    {"kPtRange", kPtRange},
+    {"kPtHorizon", kPtHorizon},
+    {"IDC_PT_SEPARATION", IDC_PT_SEPARATION},
+    {"IDC_PT_SEPARATION_HINT", IDC_PT_SEPARATION_HINT},
+    {"IDC_PT_PREDICTED", IDC_PT_PREDICTED},
+    {"IDC_PT_DIFFERENCE", IDC_PT_DIFFERENCE},
+    {"IDC_PT_CHECK_TEXT", IDC_PT_CHECK_TEXT},
+    {"IDC_PT_SKY_PLOT", IDC_PT_SKY_PLOT},
+    {"IDC_SITE_LON_DEG", IDC_SITE_LON_DEG},
+    {"IDC_SITE_LAT_MIN", IDC_SITE_LAT_MIN},
+    {"IDC_SITE_LON_MIN", IDC_SITE_LON_MIN},
+    {"IDC_SITE_NORTH", IDC_SITE_NORTH},
+    {"IDC_SITE_EAST", IDC_SITE_EAST},
 };
 
 /// The system commands the page offers or answers, by name: their numbers
@@ -94,7 +123,7 @@ constexpr std::pair<const char*, UINT> kSystemCommands[] = {
 };
 
 /// The strings the page shows, by number.
-constexpr unsigned kStrings[] = {IDS_ABOUT_MENU, AFX_IDP_FAILED_TO_LAUNCH_HELP};
+constexpr unsigned kStrings[] = {IDS_ABOUT_MENU, IDS_POINTING_MENU, AFX_IDP_FAILED_TO_LAUNCH_HELP};
 
 template <std::size_t N>
 json Flags(std::uint32_t style, const std::pair<const char*, std::uint32_t> (&names)[N])
@@ -195,7 +224,7 @@ int main(int argc, char** argv)
     RegisterAppResources();
 
     json windows = json::object();
-    for (const unsigned id : {IDD_CAL_FORM, IDD_SOLUTION, IDD_ABOUT}) {
+    for (const unsigned id : {IDD_CAL_FORM, IDD_SOLUTION, IDD_ABOUT, IDD_POINTING}) {
         const DialogTemplate* t = FindDialogTemplate(id);
         if (t == nullptr) {
             std::cerr << "template " << id << " is not registered\n";

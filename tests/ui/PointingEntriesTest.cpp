@@ -1,0 +1,123 @@
+// The Pointing window's reading without its window, as the web form runs
+// it: what opening it from the form gives, and the window's own boxes read
+// in its order with its refusals.
+
+#include "ui/PointingEntries.h"
+#include "ui/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The first worked case: 40 N, 90 W; satellite 1 at 101 W read 30000,
+// satellite 2 at 72 W read 34000.
+FormEntries WorkedCase()
+{
+    FormEntries e = WriteFormEntries(FormValues{});
+    e.Text(IDC_SITE_LAT_DEG) = "40";
+    e.Text(IDC_SITE_LON_DEG) = "90";
+    e.Text(IDC_SAT1_LON_DEG) = "101";
+    e.Text(IDC_SAT1_AZ_COUNT) = "30000";
+    e.Text(IDC_SAT2_LON_DEG) = "72";
+    e.Text(IDC_SAT2_AZ_COUNT) = "34000";
+    e.Choice(IDC_SITE_EAST) = 1;
+    e.Choice(IDC_SAT1_EAST) = 1;
+    e.Choice(IDC_SAT2_EAST) = 1;
+    return e;
+}
+
+TEST(PointingEntries, OpeningTakesTheFormsAnglesAndTheCountsWhenBothAreGood)
+{
+    const PointingOpening opened = OpenPointingFromForm(WorkedCase());
+    ASSERT_EQ(opened.refusal.controlId, 0);
+    EXPECT_EQ(opened.input.dSiteLatitudeDeg, 40.0);
+    EXPECT_EQ(opened.input.dSiteLongitudeDeg, -90.0);
+    ASSERT_EQ(opened.input.satelliteLongitudesDeg.size(), 2u);
+    EXPECT_EQ(opened.input.satelliteLongitudesDeg[0], -101.0);
+    EXPECT_EQ(opened.input.satelliteLongitudesDeg[1], -72.0);
+    EXPECT_EQ(opened.input.nSat1Count, 30000);
+    EXPECT_EQ(opened.input.nSat2Count, 34000);
+
+    // A count that the form would refuse leaves both out, without a word.
+    for (const char* count : {"", "39", "65001", "3x"}) {
+        SCOPED_TRACE(count);
+        FormEntries e = WorkedCase();
+        e.Text(IDC_SAT2_AZ_COUNT) = count;
+        const PointingOpening quiet = OpenPointingFromForm(e);
+        EXPECT_EQ(quiet.refusal.controlId, 0);
+        EXPECT_FALSE(quiet.input.nSat1Count.has_value());
+        EXPECT_FALSE(quiet.input.nSat2Count.has_value());
+    }
+}
+
+TEST(PointingEntries, OpeningRefusesTheFormsFirstBadAngleAndASitePastThePole)
+{
+    const struct {
+        int box;
+        const char* text;
+        int refusedAt;
+        const char* message;
+    } cases[] = {
+        {IDC_SITE_LAT_MIN, "61", IDC_SITE_LAT_MIN, "Please enter an integer between 0 and 59."},
+        {IDC_SAT1_LON_DEG, "181", IDC_SAT1_LON_DEG, "Please enter a number between 0 and 180."},
+        {IDC_SITE_LON_DEG, "", IDC_SITE_LON_DEG, kMsgParseReal},
+        {IDC_SITE_LAT_MIN, "30", 0, ""}, // 40 degrees 30: fine
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FormEntries e = WorkedCase();
+        e.Text(c.box) = c.text;
+        const PointingOpening opened = OpenPointingFromForm(e);
+        EXPECT_EQ(opened.refusal.controlId, c.refusedAt);
+        EXPECT_EQ(opened.refusal.message, std::string(c.message));
+    }
+    FormEntries pole = WorkedCase();
+    // 90 degrees and a minute. (Assigned a character at a time: GCC 12
+    // warns of a false overlap in the string's copy of a literal here.)
+    pole.Text(IDC_SITE_LAT_DEG).assign(2, '9').back() = '0';
+    pole.Text(IDC_SITE_LAT_MIN).assign(1, '1');
+    const PointingOpening past = OpenPointingFromForm(pole);
+    EXPECT_EQ(past.refusal.controlId, IDC_SITE_LAT_DEG);
+    EXPECT_EQ(past.refusal.message, kMsgPointingPastPole);
+}
+
+TEST(PointingEntries, TheWindowsBoxesInTheirOrderWithTheirRules)
+{
+    const struct {
+        const char* name;
+        PointingEntries entries;
+        int refusedAt;
+        double height;
+        std::optional<double> sat3;
+        std::optional<int> count;
+    } cases[] = {
+        {"as it opens", InitialPointingEntries(), 0, 0.0, std::nullopt, std::nullopt},
+        {"a signed height", {"-12.5", "", "junk", "", 0}, 0, -12.5, std::nullopt, std::nullopt},
+        {"height too high", {"10001", "87", "0", "", 1}, IDC_PT_HEIGHT, 0, {}, {}},
+        {"height not a number", {"1,5", "", "0", "", 0}, IDC_PT_HEIGHT, 0, {}, {}},
+        {"satellite 3 without a count", {"0", "87", "30", "", 1}, 0, 0.0, -87.5, std::nullopt},
+        {"satellite 3 east with a count", {"0", "10", "0", "31950", 0}, 0, 0.0, 10.0, 31950},
+        {"satellite 3 past 180", {"0", "181", "0", "", 0}, IDC_PT_SAT3_LON_DEG, 0, {}, {}},
+        {"its minutes", {"0", "87", "60", "", 0}, IDC_PT_SAT3_LON_MIN, 0, {}, {}},
+        {"its count", {"0", "87", "0", "39", 0}, IDC_PT_SAT3_AZ_COUNT, 0, {}, {}},
+        // No third satellite: its count is not read, whatever it holds.
+        {"a count without a satellite", {"0", " ", "x", "junk", 0}, 0, 0.0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointingReportInput in;
+        in.dSat3LongitudeDeg = 1.0; // left from an earlier read
+        const FormRefusal refusal = ReadPointingEntries(c.entries, in);
+        EXPECT_EQ(refusal.controlId, c.refusedAt);
+        EXPECT_EQ(refusal.message.empty(), c.refusedAt == 0);
+        if (c.refusedAt != 0)
+            continue;
+        EXPECT_EQ(in.dSiteHeightM, c.height);
+        EXPECT_EQ(in.dSat3LongitudeDeg, c.sat3);
+        EXPECT_EQ(in.nSat3Count, c.count);
+    }
+}
+
+} // namespace

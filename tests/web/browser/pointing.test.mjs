@@ -1,0 +1,362 @@
+// The Pointing window of the web form, on a phone's screen (360 x 640 CSS
+// px, touch) unless a case says otherwise: its figures against
+// ostraven-cli look for the same site and date, the sizes of its text and
+// targets, the phone's location (emulated, and refused), the compass
+// (orientation events as Chromium dispatches them), and the window menu's
+// entry.
+//
+//   node pointing.test.mjs SITE_DIR OSTRAVEN_CLI
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import {
+  assert, box, focused, messageBox, openBrowser, openForm, skipUnlessReady, test,
+} from './harness.mjs';
+
+skipUnlessReady();
+const cli = path.resolve(process.argv[3] ?? 'build/release/cli/ostraven-cli');
+if (!existsSync(cli)) {
+  console.log(`SKIP: no ${cli}`);
+  process.exit(process.env.CI === 'true' ? 1 : 77);
+}
+
+const session = await openBrowser();
+test.after(() => session.close());
+
+const kPhone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const kDesktop = { viewport: { width: 1280, height: 900 } };
+const kDate = '2026-06-01';
+
+/// The page's clock at noon UTC on kDate: the magnetic model's date.
+function pinDate() {
+  const fixed = Date.UTC(2026, 5, 1, 12);
+  const RealDate = Date;
+  globalThis.Date = class extends RealDate {
+    constructor(...args) {
+      if (args.length)
+        super(...args);
+      else
+        super(fixed);
+    }
+    static now() {
+      return fixed;
+    }
+  };
+}
+
+async function openPage(options = kPhone, init = null) {
+  const context = await session.browser.newContext(options);
+  await context.addInitScript(pinDate);
+  if (init)
+    await context.addInitScript(init);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(`${session.server.origin}/`);
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  return { context, page, errors };
+}
+
+// The form's boxes, by control number, and its pairs' second buttons.
+const kSouth = 1001;
+const kWest = 1005;
+const kSat1West = 1011;
+const kSat2West = 1024;
+
+/// Types a site and satellites into the form as signed degrees.
+async function fillForm(page, site) {
+  const texts = {
+    1002: String(Math.abs(site.lat)), 1003: '0', 1006: String(Math.abs(site.lon)), 1007: '0',
+    1008: String(Math.abs(site.sats[0])), 1009: '0', 1021: String(Math.abs(site.sats[1])), 1022: '0',
+    1012: site.counts?.[0] ?? '0', 1025: site.counts?.[1] ?? '0',
+  };
+  // Set as a paste would: a decimal point cannot be typed into a digits-only box.
+  await page.evaluate((all) => {
+    for (const [id, text] of Object.entries(all))
+      document.querySelector(`[data-control="${id}"]`).value = text;
+  }, texts);
+  const pairs = [[1000, kSouth, site.lat], [1004, kWest, site.lon], [1010, kSat1West, site.sats[0]],
+    [1023, kSat2West, site.sats[1]]];
+  for (const [first, second, value] of pairs)
+    await page.check(`[data-control="${value < 0 ? second : first}"]`);
+}
+
+const pointingBox = (page, id) => page.locator(`.window.pointing [data-control="${id}"]`);
+
+async function openPointing(page, phone = true) {
+  if (phone)
+    await page.tap('.pointing-button');
+  else
+    await page.keyboard.press('Alt+Space').then(() => page.keyboard.press('p'));
+  await page.waitForSelector('.window.pointing');
+}
+
+/// Every figure of satellite i (0, 1, 2) as the window shows it.
+const windowFigures = (page, i) =>
+  page.evaluate((n) => {
+    const w = document.querySelector('.window.pointing');
+    const v = (row) => w.querySelector(`[data-control="${1040 + 10 * n + row}"]`).value;
+    return { longitude: v(0), azimuth: v(1), magnetic: v(2), elevation: v(3), skew: v(4), range: v(5), horizon: v(6) };
+  }, i);
+
+// look's line for a satellite, as text.
+function lookLines(site) {
+  const out = execFileSync(cli, ['look', '--date', kDate, '--height', String(site.height), '--',
+    String(site.lat), String(site.lon), ...[...site.sats, site.sat3].map(String)], { encoding: 'utf8' });
+  return out.trim().split('\n').map((line) => {
+    const m = /azimuth (\S+), elevation (\S+), range (\S+) km, skew (\S+), magnetic azimuth (\S+), declination (\S+)/.exec(line);
+    assert.ok(m, `look printed: ${line}`);
+    return { azimuth: m[1], elevation: m[2], range: m[3], skew: m[4], magnetic: m[5], declination: m[6] };
+  });
+}
+
+const kSites = [
+  { name: 'north of the equator, west', lat: 40, lon: -90, height: 250, sats: [-101, -72], sat3: -87 },
+  { name: 'south of the equator, east', lat: -33.865, lon: 151.21, height: 40, sats: [156, 166], sat3: 122.2 },
+  { name: 'far north, low satellites', lat: 64.15, lon: -21.95, height: 0, sats: [-1, -30], sat3: 5 },
+];
+
+test('the Pointing window shows what look shows, for three sites', async (t) => {
+  const { page, errors } = await openPage();
+  for (const site of kSites) {
+    await t.test(site.name, async () => {
+      await page.reload();
+      await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+      await fillForm(page, site);
+      await openPointing(page);
+      await pointingBox(page, 1030).fill(String(site.height));
+      await page.evaluate((text) => {
+        document.querySelector('.window.pointing [data-control="1032"]').value = text;
+      }, String(Math.abs(site.sat3)));
+      await page.check(`.window.pointing [data-control="${site.sat3 < 0 ? 1035 : 1034}"]`);
+      await pointingBox(page, 1037).tap();
+      const look = lookLines(site);
+      for (let i = 0; i < 3; ++i) {
+        const shown = await windowFigures(page, i);
+        const l = look[i];
+        assert.equal(shown.azimuth, `${l.azimuth}\u00b0`, `satellite ${i + 1} azimuth`);
+        assert.equal(shown.magnetic, `${l.magnetic}\u00b0`, `satellite ${i + 1} magnetic azimuth`);
+        assert.equal(shown.elevation, `${l.elevation}\u00b0`, `satellite ${i + 1} elevation`);
+        // The window signs a skew; look prints its number.
+        assert.equal(shown.skew.replace(/^\+/, ''), `${l.skew}\u00b0`, `satellite ${i + 1} skew`);
+        assert.equal(shown.range, `${l.range} km`, `satellite ${i + 1} range`);
+      }
+      const declination = await pointingBox(page, 1031).inputValue();
+      assert.ok(declination.startsWith(`${look[0].declination.replace(/^(\d)/, '+$1')}\u00b0`),
+        `declination ${declination} against ${look[0].declination}`);
+      assert.match(declination, /WMM2025 for 2026-06-01$/);
+      // The sky plot of this opening's window, painted, and described.
+      const plot = await page.evaluate(() => {
+        const box = document.querySelector('.window.pointing .sky-plot');
+        const canvas = box.querySelector('canvas');
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let dark = 0;
+        for (let i = 0; i < pixels.length; i += 4)
+          dark += pixels[i] < 100 ? 1 : 0;
+        return { width: canvas.width, dark, description: document.getElementById(box.getAttribute('aria-describedby')).textContent };
+      });
+      assert.ok(plot.width > 0 && plot.dark > 500, `plot ${plot.width} px wide, ${plot.dark} dark pixels`);
+      assert.match(plot.description, new RegExp(`Satellite 1 at azimuth ${look[0].azimuth}°`));
+      await pointingBox(page, 2).tap();
+      assert.equal(await page.locator('.window.pointing').count(), 0);
+    });
+  }
+  assert.deepEqual(errors, []);
+});
+
+test('on a phone the window is one column with 16 px text and 44 px targets', async () => {
+  const { page, errors } = await openPage();
+  await fillForm(page, kSites[0]);
+  await openPointing(page);
+  const sizes = await page.evaluate(() => {
+    const w = document.querySelector('.window.pointing');
+    const r = w.getBoundingClientRect();
+    const small = [];
+    for (const el of w.querySelectorAll('input[type=text], button, label.radio, .row-label, .static span, p, li, h2')) {
+      if (el.closest('[hidden]') || el.closest('.visually-hidden'))
+        continue;
+      const size = parseFloat(getComputedStyle(el).fontSize);
+      if (size < 16)
+        small.push(`${el.outerHTML.slice(0, 60)}: ${size} px`);
+      const box = el.getBoundingClientRect();
+      const target = el.matches('input[type=text], button, label.radio');
+      if (target && box.width > 0 && (box.height < 44 || box.width < 44))
+        small.push(`${el.outerHTML.slice(0, 60)}: ${box.width} x ${box.height}`);
+    }
+    return {
+      left: r.left, right: r.right,
+      sideways: document.documentElement.scrollWidth > document.documentElement.clientWidth,
+      small,
+    };
+  });
+  assert.ok(sizes.left >= 0 && sizes.right <= 360, `window from ${sizes.left} to ${sizes.right}`);
+  assert.equal(sizes.sideways, false);
+  assert.deepEqual(sizes.small, []);
+  assert.deepEqual(errors, []);
+});
+
+test('a refused entry in the form keeps the window shut, as on the desktop', async () => {
+  const { page } = await openPage();
+  await fillForm(page, kSites[0]);
+  await box(page, 1003).fill('61');
+  await page.tap('.pointing-button');
+  await page.waitForSelector('.window.message');
+  assert.equal((await messageBox(page)).text, 'Please enter an integer between 0 and 59.');
+  await page.tap('.window.message .buttons button');
+  assert.equal(await page.locator('.window.pointing').count(), 0);
+  assert.equal(await focused(page), 1003);
+  // And in the window: a height beyond its range.
+  await box(page, 1003).fill('0');
+  await openPointing(page);
+  await pointingBox(page, 1030).fill('20000');
+  await pointingBox(page, 1037).tap();
+  await page.waitForSelector('.window.message');
+  assert.equal((await messageBox(page)).text, 'Please enter a number between -1000 and 10000.');
+  await page.tap('.window.message .buttons button');
+  assert.equal(await focused(page), 1030);
+});
+
+const siteBoxes = (page) =>
+  page.evaluate(() => {
+    const v = (id) => document.querySelector(`[data-control="${id}"]`);
+    return {
+      lat: v(1002).value, latMin: v(1003).value, north: v(1000).checked, south: v(1001).checked,
+      lon: v(1006).value, lonMin: v(1007).value, east: v(1004).checked, west: v(1005).checked,
+      height: document.querySelector('.window.pointing [data-control="1030"]').value,
+    };
+  });
+const locationStatus = (page) => page.locator('.window.pointing .location-status').textContent();
+
+test('"Use my location" fills the site from the browser, and a refusal changes nothing', async (t) => {
+  await t.test('an emulated position', async () => {
+    const { context, page } = await openPage({
+      ...kPhone, geolocation: { latitude: 40.1234, longitude: -90.5678, accuracy: 15 }, permissions: ['geolocation'],
+    });
+    await fillForm(page, kSites[1]);
+    await openPointing(page);
+    await page.tap('text=Use my location');
+    await page.waitForFunction(() => /accurate/.test(document.querySelector('.location-status').textContent));
+    const shown = await siteBoxes(page);
+    assert.deepEqual(shown, {
+      lat: '40.1234', latMin: '0', north: true, south: false,
+      lon: '90.5678', lonMin: '0', east: false, west: true, height: '0',
+    });
+    assert.equal(await locationStatus(page),
+      'Location from the browser, accurate to 15 m; it gave no height, so the height was left as it was.');
+    // The window now shows the new site's figures.
+    const look = lookLines({ lat: 40.1234, lon: -90.5678, height: 0, sats: kSites[1].sats, sat3: 0 });
+    assert.equal((await windowFigures(page, 0)).azimuth, `${look[0].azimuth}\u00b0`);
+    await context.close();
+  });
+
+  await t.test('a height above the ellipsoid and its accuracy', async () => {
+    const { context, page } = await openPage(kPhone, () => {
+      navigator.geolocation.getCurrentPosition = (ok) => setTimeout(() => ok({
+        coords: { latitude: -33.865, longitude: 151.21, accuracy: 4.6, altitude: 58.25, altitudeAccuracy: 7.9 },
+      }), 0);
+    });
+    await fillForm(page, kSites[0]);
+    await openPointing(page);
+    await page.tap('text=Use my location');
+    await page.waitForFunction(() => /accurate/.test(document.querySelector('.location-status').textContent));
+    const shown = await siteBoxes(page);
+    assert.deepEqual(shown, {
+      lat: '33.865', latMin: '0', north: false, south: true,
+      lon: '151.21', lonMin: '0', east: true, west: false, height: '58.3',
+    });
+    assert.equal(await locationStatus(page), 'Location from the browser, accurate to 5 m, the height to 8 m.');
+    await context.close();
+  });
+
+  const refusals = {
+    'refused by the browser': [null, 'The browser was not allowed to give the location, so nothing was changed.'],
+    'no answer in time': [() => {
+      navigator.geolocation.getCurrentPosition = (ok, fail) => setTimeout(() => fail({ code: 3 }), 0);
+    }, 'The browser did not give the location in time, so nothing was changed.'],
+  };
+  for (const [name, [init, sentence]] of Object.entries(refusals)) {
+    await t.test(name, async () => {
+      const { context, page } = await openPage(kPhone, init);
+      await context.clearPermissions();
+      await fillForm(page, kSites[0]);
+      await openPointing(page);
+      await pointingBox(page, 1030).fill('250');
+      const before = await siteBoxes(page);
+      await page.tap('text=Use my location');
+      await page.waitForFunction(() => /nothing was changed/.test(document.querySelector('.location-status').textContent));
+      assert.equal(await locationStatus(page), sentence);
+      assert.deepEqual(await siteBoxes(page), before);
+      await context.close();
+    });
+  }
+});
+
+test('the compass: a heading beside each magnetic azimuth, nothing without one', async () => {
+  const { page, errors } = await openPage(kDesktop);
+  await fillForm(page, kSites[0]);
+  await openPointing(page, false);
+  assert.equal(await page.locator('.window.pointing .compass').isVisible(), false);
+  assert.equal(await page.locator('text=Use the compass').count(), 0, 'no compass to offer on a desktop');
+  // A relative orientation carries no heading: still nothing.
+  await page.evaluate(() => window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha: 10, absolute: false })));
+  assert.equal(await page.locator('.window.pointing .compass').isVisible(), false);
+  // alpha counts anticlockwise: 173 is a heading of 187, twelve short of
+  // satellite 1's 199.09 magnetic.
+  await page.evaluate(() => window.dispatchEvent(
+    new DeviceOrientationEvent('deviceorientationabsolute', { alpha: 173, absolute: true })));
+  const lines = () => page.locator('.window.pointing .compass-turns li').allTextContents();
+  assert.deepEqual(await lines(), [
+    'Satellite 1: magnetic azimuth 199.09\u00b0, turn 12\u00b0 right',
+    'Satellite 2: magnetic azimuth 155.42\u00b0, turn 32\u00b0 left',
+  ]);
+  assert.equal(await page.locator('.compass-heading').textContent(), 'Compass heading: 187\u00b0 (magnetic)');
+  assert.match(await page.locator('.compass-warning').textContent(), /Steel nearby/);
+  // Live: the next reading replaces the last.
+  await page.evaluate(() => window.dispatchEvent(
+    new DeviceOrientationEvent('deviceorientationabsolute', { alpha: 161, absolute: true })));
+  assert.equal((await lines())[0], 'Satellite 1: magnetic azimuth 199.09\u00b0, on it');
+  assert.deepEqual(errors, []);
+});
+
+test('the compass on a phone: the turn under each satellite\'s magnetic azimuth', async () => {
+  const { page, errors } = await openPage();
+  await fillForm(page, kSites[0]);
+  await openPointing(page);
+  assert.equal(await page.locator('.window.pointing .compass-turn >> visible=true').count(), 0);
+  await page.evaluate(() => window.dispatchEvent(
+    new DeviceOrientationEvent('deviceorientationabsolute', { alpha: 173, absolute: true })));
+  assert.deepEqual(await page.locator('.window.pointing .compass-turn >> visible=true').allTextContents(), [
+    'Compass 187°: turn 12° right', 'Compass 187°: turn 32° left',
+  ]);
+  assert.match(await page.locator('.compass-warning').textContent(), /Steel nearby/);
+  assert.deepEqual(errors, []);
+});
+
+test('the window menu opens the Pointing window on the desktop too', async () => {
+  const { page, errors } = await openPage(kDesktop);
+  await fillForm(page, kSites[0]);
+  assert.equal(await page.locator('.pointing-button').isVisible(), false, 'the button is for a phone');
+  await page.keyboard.press('Alt+Space');
+  const entries = await page.locator('.menu[role=menu] .item').allTextContents();
+  assert.deepEqual(entries.slice(-2), ['Pointing and check...', 'About Ostraven...']);
+  await page.keyboard.press('p');
+  await page.waitForSelector('.window.pointing');
+  assert.equal(await page.locator('.window.pointing .caption').textContent(), 'Pointing and check');
+  assert.equal((await windowFigures(page, 0)).azimuth, '196.84\u00b0');
+  assert.match(await page.locator('.window.pointing .sky-plot').getAttribute('aria-label'), /Sky plot/);
+  // The window opens at the height; "Use my location" takes its turn after
+  // Close in the Tab cycle.
+  assert.equal(await focused(page), 1030);
+  await page.focus('.window.pointing [data-control="2"]');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Use my location');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 1030);
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Use my location');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await focused(page), 2);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.locator('.window.pointing').count(), 0);
+  assert.deepEqual(errors, []);
+});
