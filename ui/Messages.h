@@ -92,6 +92,9 @@ inline constexpr const char* kMsgCheckTooClose =
     "Satellites 1 and 2 are too close together\nto fit a line: no check.";
 inline constexpr const char* kMsgCheckNeedsSatellite =
     "Enter a third satellite's longitude to see\nthe count the calibration predicts there.";
+/// %1 the number of satellite 1 or 2, when the site cannot see it.
+inline constexpr const char* kMsgCheckPairUnseen =
+    "Satellite %1 is below the horizon:\nno calibration on it can hold.";
 inline constexpr const char* kMsgCheckBelowHorizon =
     "Satellite 3 is below the horizon:\nchoose another to check on.";
 inline constexpr const char* kMsgCheckOverhead =

@@ -9,6 +9,8 @@
 
 #include "platform/Dialog.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -78,5 +80,7 @@ class CPointingDlg : public CDialog {
     void ShowSun(const PointingReport& report);
     void StartSunTimer();
     SkyPlot* m_pSkyPlot = nullptr; ///< paints the sky plot's box; owned by it
-    QTimer* m_pSunTimer = nullptr; ///< owned by the window's widget
+    /// Owned by the window's widget, which each run of the window makes
+    /// anew, so the pointer empties itself when the widget goes.
+    QPointer<QTimer> m_pSunTimer;
 };

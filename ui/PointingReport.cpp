@@ -733,6 +733,22 @@ PointingReport MakePointingReport(const PointingReportInput& in)
                 in.satelliteLongitudesDeg[1], *in.nSat1Count,       *in.nSat2Count};
             report.check = MakeCheckReport(calibration, in.dSat3LongitudeDeg, in.nSat3Count,
                                            report.third ? &*report.third : nullptr);
+            // A line through a satellite that the site cannot see is no
+            // calibration: nothing predicted from it can hold.
+            const auto unseen =
+                std::find_if(report.satellites.begin(), report.satellites.begin() + 2,
+                             [](const SatelliteReport& s) { return s.bBelowHorizon; });
+            const bool predicted = report.check->nStatus == CheckStatus::OutOfRange ||
+                                   report.check->nStatus == CheckStatus::NeedsCount ||
+                                   report.check->nStatus == CheckStatus::NoSlope ||
+                                   report.check->nStatus == CheckStatus::Holds ||
+                                   report.check->nStatus == CheckStatus::Off;
+            if (predicted && unseen != report.satellites.begin() + 2)
+                report.check =
+                    EmptyCheck(CheckStatus::PairUnseen,
+                               FillMessage(kMsgCheckPairUnseen,
+                                           std::to_string(unseen - report.satellites.begin() + 1))
+                                   .c_str());
         }
     }
     if (in.bSkyPlot)

@@ -93,6 +93,7 @@ struct MagneticReport {
 /// conditions are judged.
 enum class CheckStatus {
     NeedsCounts,    ///< no counts at satellites 1 and 2
+    PairUnseen,     ///< satellite 1 or 2 is below the horizon: no line can hold
     TooClose,       ///< satellites 1 and 2 fit no line
     NeedsSatellite, ///< no third satellite
     BelowHorizon,   ///< the third satellite is below the horizon

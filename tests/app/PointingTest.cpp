@@ -464,6 +464,25 @@ TEST(Pointing, APredictionOutOfRangeIsNoCheck)
             EXPECT_LE(text->fontMetrics().horizontalAdvance(line), text->contentsRect().width())
                 << line.toStdString();
     });
+    // Satellite 1 on the wrong side of the sky: whatever satellite 3 reads,
+    // the line through it holds nowhere.
+    w.m_dSiteLatitude = 40.0;
+    w.m_dSiteLongitude = -90.0;
+    w.m_dSat1Longitude = 101.0;
+    w.m_dSat2Longitude = -72.0;
+    w.m_nSat1AzCount = 30000;
+    w.m_nSat2AzCount = 34000;
+    w.m_dSat3LonDeg = 87.0;
+    w.m_nSat3AzCount = 31950;
+    RunModal(w, [&] {
+        EXPECT_EQ(Shown(w, IDC_PT_PREDICTED), "");
+        EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT),
+                  "Satellite 1 is below the horizon:\nno calibration on it can hold.");
+        auto* text = static_cast<QLabel*>(w.GetDlgItem(IDC_PT_CHECK_TEXT)->GetSafeHwnd());
+        for (const QString& line : text->text().split('\n'))
+            EXPECT_LE(text->fontMetrics().horizontalAdvance(line), text->contentsRect().width())
+                << line.toStdString();
+    });
 }
 
 // One rule for the horizon, judged on the shown elevation, as look judges

@@ -219,6 +219,27 @@ TEST(PointingReportTest, ACheckThatCannotHoldSaysSo)
     EXPECT_EQ(report.check->nStatus, CheckStatus::BelowHorizon);
     EXPECT_FALSE(report.check->predictedCount.bGiven);
     EXPECT_EQ(report.check->strDifference, "");
+
+    // A line through a satellite the site cannot see holds nowhere, though
+    // its prediction at a third one may happen to match the count read.
+    for (const int unseen : {1, 2}) {
+        SCOPED_TRACE(unseen);
+        PointingReportInput east = Site(40.0, -90.0, {-101.0, -72.0});
+        east.satelliteLongitudesDeg[unseen - 1] *= -1.0;
+        east.nSat1Count = 30000;
+        east.nSat2Count = 34000;
+        east.dSat3LongitudeDeg = -87.0;
+        east.nSat3Count = MakeCheckReport({40.0, -90.0, east.satelliteLongitudesDeg[0],
+                                           east.satelliteLongitudesDeg[1], 30000, 34000},
+                                          -87.0, 0)
+                              .predictedCount.dValue;
+        const PointingReport unseenReport = MakePointingReport(east);
+        EXPECT_EQ(unseenReport.check->nStatus, CheckStatus::PairUnseen);
+        EXPECT_EQ(unseenReport.check->strVerdict,
+                  "Satellite " + std::to_string(unseen) +
+                      " is below the horizon:\nno calibration on it can hold.");
+        EXPECT_FALSE(unseenReport.check->predictedCount.bGiven);
+    }
 }
 
 // The horizon judged before a calibration: height 0, the shown elevation's

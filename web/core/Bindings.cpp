@@ -1,8 +1,8 @@
 // The functions that core.js calls. Texts cross as UTF-16 code units, the
 // way a page holds them; answers come back as JSON text.
 
-#include "ui/PointingReport.h"
 #include "ui/PointingEntries.h"
+#include "ui/PointingReport.h"
 #include "web/core/OutcomeJson.h"
 #include "web/core/ReportJson.h"
 

@@ -114,6 +114,8 @@ const char* CheckStatusName(CheckStatus status)
         return "tooClose";
     case CheckStatus::NeedsSatellite:
         return "needsSatellite";
+    case CheckStatus::PairUnseen:
+        return "pairUnseen";
     case CheckStatus::BelowHorizon:
         return "belowHorizon";
     case CheckStatus::Overhead:

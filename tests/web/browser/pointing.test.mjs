@@ -242,7 +242,7 @@ test('"Use my location" fills the site from the browser, and a refusal changes n
       lon: '90.5678', lonMin: '0', east: false, west: true, height: '0',
     });
     assert.equal(await locationStatus(page),
-      'Location from the browser, accurate to 15 m; it gave no height, so the height was left as it was.');
+      'Location found, accurate to about 15 m. It gave no height, so the height was left as it was.');
     // The window now shows the new site's figures.
     const look = lookLines({ lat: 40.1234, lon: -90.5678, height: 0, sats: kSites[1].sats, sat3: 0 });
     assert.equal((await windowFigures(page, 0)).azimuth, `${look[0].azimuth}\u00b0`);
@@ -264,15 +264,15 @@ test('"Use my location" fills the site from the browser, and a refusal changes n
       lat: '33.865', latMin: '0', north: false, south: true,
       lon: '151.21', lonMin: '0', east: true, west: false, height: '58.3',
     });
-    assert.equal(await locationStatus(page), 'Location from the browser, accurate to 5 m, the height to 8 m.');
+    assert.equal(await locationStatus(page), 'Location found, accurate to about 5 m. The height is accurate to about 8 m.');
     await context.close();
   });
 
   const refusals = {
-    'refused by the browser': [null, 'The browser was not allowed to give the location, so nothing was changed.'],
+    'refused by the browser': [null, 'The browser was not allowed to give your location, so nothing was changed.'],
     'no answer in time': [() => {
       navigator.geolocation.getCurrentPosition = (ok, fail) => setTimeout(() => fail({ code: 3 }), 0);
-    }, 'The browser did not give the location in time, so nothing was changed.'],
+    }, 'Your location was not found in time, so nothing was changed.'],
   };
   for (const [name, [init, sentence]] of Object.entries(refusals)) {
     await t.test(name, async () => {
