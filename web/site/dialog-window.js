@@ -322,6 +322,7 @@ export class DialogWindow {
     win.classList.toggle('phone', phone);
     for (const c of this.controls)
       c.element.classList.remove('docked');
+    win.classList.remove('has-dock');
     if (!phone) {
       win.style.font = this.font;
       place(this.client, this.clientRect);
@@ -392,15 +393,16 @@ export class DialogWindow {
         place(this.control(i.id).element, { ...q, left: q.left - left, top: q.top - top });
       }
     }
-    let clientHeight = height;
     if (dock) {
       dock.element.classList.add('docked');
       for (const side of ['left', 'top', 'width', 'height'])
         dock.element.style[side] = '';
-      // Room for it below the last row, so that it covers nothing there.
-      clientHeight += kTarget + 4 + 16;
+      // Room for it at the window's foot (phone.css), below all that the
+      // window holds, its client area and what a page adds under it, so
+      // that it covers nothing there.
+      win.classList.add('has-dock');
     }
-    place(this.client, { width, height: clientHeight });
+    place(this.client, { width, height });
   }
 
   /// Called once the window is in the document, where text can be measured.
