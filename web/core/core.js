@@ -22,16 +22,31 @@ async function instantiate() {
     // Node has no fetch of file: URLs; read the binary beside this file.
     const { readFile } = await import('node:fs/promises');
     options.wasmBinary = await readFile(wasmUrl);
+  } else if (typeof window === 'object' && window.ostravenCoreModule) {
+    // The page started compiling its binary while it was still being read.
+    const compiled = window.ostravenCoreModule;
+    options.instantiateWasm = (imports, receive) => {
+      compiled.then(async (module) => receive(await WebAssembly.instantiate(module, imports), module))
+        .catch(rejectStart);
+      return {};
+    };
   } else if (typeof document === 'object' && document.getElementById('ostraven-core-wasm')) {
     // A page that carries the binary itself, as base64 in a data block.
-    const text = atob(document.getElementById('ostraven-core-wasm').textContent);
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    options.wasmBinary = bytes;
+    options.wasmBinary = decodeBase64(document.getElementById('ostraven-core-wasm').textContent);
   } else {
     options.locateFile = (name) => new URL(name, import.meta.url).href;
   }
-  return createOstravenCore(options);
+  let rejectStart;
+  const failed = new Promise((resolve, reject) => { rejectStart = reject; });
+  return Promise.race([createOstravenCore(options), failed]);
+}
+
+function decodeBase64(text) {
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
 }
 
 function copyEntries(entries) {
