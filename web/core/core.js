@@ -22,25 +22,17 @@ async function instantiate() {
     // Node has no fetch of file: URLs; read the binary beside this file.
     const { readFile } = await import('node:fs/promises');
     options.wasmBinary = await readFile(wasmUrl);
-  } else if (typeof window === 'object' && window.ostravenCoreModule) {
-    // The page started compiling its binary while it was still being read.
-    const compiled = window.ostravenCoreModule;
-    options.instantiateWasm = (imports, receive) => {
-      compiled.then(async (module) => receive(await WebAssembly.instantiate(module, imports), module))
-        .catch(rejectStart);
-      return {};
-    };
   } else if (typeof document === 'object' && document.getElementById('ostraven-core-wasm')) {
     // A page that carries the binary itself, as base64 in a data block.
     options.wasmBinary = decodeBase64(document.getElementById('ostraven-core-wasm').textContent);
   } else {
     options.locateFile = (name) => new URL(name, import.meta.url).href;
   }
-  let rejectStart;
-  const failed = new Promise((resolve, reject) => { rejectStart = reject; });
-  return Promise.race([createOstravenCore(options), failed]);
+  return createOstravenCore(options);
 }
 
+// The browser's own decoder where it has one: a loop over each character
+// takes milliseconds.
 function decodeBase64(text) {
   if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
   const binary = atob(text);

@@ -1,11 +1,10 @@
 // node web/tools/inline-page.mjs SITE_DIR
 // Puts everything the form needs to open into index.html itself: the style
-// sheet, the bundled module, the templates and the WebAssembly core (as
+// sheets, the bundled module, the templates and the WebAssembly core (as
 // base64 in a data block), so that the page waits on no request after its
-// own. A small script beside the core starts compiling it while the rest of
-// the page is read. The Content-Security-Policy allows exactly those style
-// sheets and scripts by their SHA-256. The inlined files leave the site, but
-// for templates.json, which the tools read.
+// own. The Content-Security-Policy allows exactly those style sheets and
+// that module by their SHA-256. The inlined files leave the site, but for
+// templates.json, which the tools read.
 import { createHash } from 'node:crypto';
 import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -21,11 +20,6 @@ const js = readFileSync(file('main.js'), 'utf8');
 // A data block ends at the first "</script"; JSON may say "<\/" instead.
 const templates = readFileSync(file('templates.json'), 'utf8').replaceAll('</', '<\\/');
 const wasm = readFileSync(file('ostraven-core.wasm')).toString('base64');
-// core.js takes the compiled module from here, or else decodes the block
-// itself.
-const compile = "{const t=document.getElementById('ostraven-core-wasm').textContent;" +
-  "window.ostravenCoreModule=WebAssembly.compile(Uint8Array.fromBase64?Uint8Array.fromBase64(t):" +
-  "Uint8Array.from(atob(t),(c)=>c.charCodeAt(0)));window.ostravenCoreModule.catch(()=>{})}";
 for (const [name, text, end] of [['style.css', css, '</style'], ['phone.css', phoneCss, '</style'],
   ['main.js', js, '</script']]) {
   if (text.toLowerCase().includes(end))
@@ -44,10 +38,9 @@ replace('<link rel="preload" href="templates.json" as="fetch" type="application/
 replace('<script type="module" src="main.js"></script>',
   `<script type="application/json" id="ostraven-templates">${templates}</script>\n` +
   `<script type="application/octet-stream" id="ostraven-core-wasm">${wasm}</script>\n` +
-  `<script>${compile}</script>\n` +
   `<script type="module">${js}</script>`);
 replace("script-src 'self' 'wasm-unsafe-eval'",
-  `script-src 'self' 'wasm-unsafe-eval' ${hash(compile)} ${hash(js)}; style-src 'self' ${hash(css)} ${hash(phoneCss)}`);
+  `script-src 'self' 'wasm-unsafe-eval' ${hash(js)}; style-src 'self' ${hash(css)} ${hash(phoneCss)}`);
 writeFileSync(file('index.html'), page);
 for (const name of ['style.css', 'phone.css', 'main.js', 'ostraven-core.wasm'])
   rmSync(file(name));
