@@ -24,14 +24,21 @@ async function instantiate() {
     options.wasmBinary = await readFile(wasmUrl);
   } else if (typeof document === 'object' && document.getElementById('ostraven-core-wasm')) {
     // A page that carries the binary itself, as base64 in a data block.
-    const text = atob(document.getElementById('ostraven-core-wasm').textContent);
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    options.wasmBinary = bytes;
+    options.wasmBinary = decodeBase64(document.getElementById('ostraven-core-wasm').textContent);
   } else {
     options.locateFile = (name) => new URL(name, import.meta.url).href;
   }
   return createOstravenCore(options);
+}
+
+// The browser's own decoder where it has one: a loop over each character
+// takes milliseconds.
+function decodeBase64(text) {
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
 }
 
 function copyEntries(entries) {

@@ -2,9 +2,12 @@
 // rounding that turns dialog units into pixels, as the desktop does.
 
 const kLetters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
-// Where a template's face is missing, the faces a browser has that match it
-// best, as the desktop takes fontconfig's substitute.
-const kFallbackFaces = '"Microsoft Sans Serif", Tahoma, "DejaVu Sans", "Segoe UI", sans-serif';
+// The dialogs' metrics are DejaVu Sans's, the face the desktop takes in the
+// template's stead; it leads, so that a browser that has it looks up no
+// face it lacks (each miss costs a font lookup per size). Where it is
+// missing, the template's face and those that match it best.
+const kFirstFace = '"DejaVu Sans"';
+const kFallbackFaces = '"Microsoft Sans Serif", Tahoma, "Segoe UI", sans-serif';
 
 let canvasContext = null;
 
@@ -29,7 +32,7 @@ export function mulDiv(number, numerator, denominator) {
 export function templateFont(t) {
   const root = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
   const points = t.font.pointSize * (root / 16);
-  return `${points}pt "${t.font.name}", ${kFallbackFaces}`;
+  return `${points}pt ${kFirstFace}, "${t.font.name}", ${kFallbackFaces}`;
 }
 
 /// Dialog base units of a font: the average width of the 52 letters, as

@@ -409,6 +409,9 @@ export class DialogWindow {
   fitTexts() {
     if (this.phone)
       return;
+    // Every label measured first, then the tight ones written, so that the
+    // page is laid out once, not once per label.
+    const tight = [];
     for (const { item, element } of this.controls) {
       if (item.kind !== 'static' || (item.text ?? '').includes('\n'))
         continue;
@@ -419,8 +422,10 @@ export class DialogWindow {
       const needed = span.getBoundingClientRect().width;
       const len = item.text.length;
       if (needed > available && len > 1)
-        span.style.letterSpacing = `${-Math.min((needed - available) / (len - 1) + 0.05, 1)}px`;
+        tight.push([span, `${-Math.min((needed - available) / (len - 1) + 0.05, 1)}px`]);
     }
+    for (const [span, spacing] of tight)
+      span.style.letterSpacing = spacing;
   }
 
   /// Typing takes digits only in a digits-only box, and stops when the text

@@ -1,9 +1,9 @@
 // node web/tools/inline-page.mjs SITE_DIR
 // Puts everything the form needs to open into index.html itself: the style
-// sheet, the bundled module, the templates and the WebAssembly core (as
+// sheets, the bundled module, the templates and the WebAssembly core (as
 // base64 in a data block), so that the page waits on no request after its
-// own. The Content-Security-Policy allows exactly that style sheet and that
-// module by their SHA-256. The inlined files leave the site, but for
+// own. The Content-Security-Policy allows exactly those style sheets and
+// that module by their SHA-256. The inlined files leave the site, but for
 // templates.json, which the tools read.
 import { createHash } from 'node:crypto';
 import { readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -15,11 +15,13 @@ const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base
 
 let page = readFileSync(file('index.html'), 'utf8');
 const css = readFileSync(file('style.css'), 'utf8');
+const phoneCss = readFileSync(file('phone.css'), 'utf8');
 const js = readFileSync(file('main.js'), 'utf8');
 // A data block ends at the first "</script"; JSON may say "<\/" instead.
 const templates = readFileSync(file('templates.json'), 'utf8').replaceAll('</', '<\\/');
 const wasm = readFileSync(file('ostraven-core.wasm')).toString('base64');
-for (const [name, text, end] of [['style.css', css, '</style'], ['main.js', js, '</script']]) {
+for (const [name, text, end] of [['style.css', css, '</style'], ['phone.css', phoneCss, '</style'],
+  ['main.js', js, '</script']]) {
   if (text.toLowerCase().includes(end))
     throw new Error(`${name} holds "${end}" and cannot go into the page`);
 }
@@ -30,6 +32,7 @@ function replace(from, to) {
   page = page.replace(from, () => to);
 }
 replace('<link rel="stylesheet" href="style.css">', `<style>${css}</style>`);
+replace('<link rel="stylesheet" href="phone.css">', `<style>${phoneCss}</style>`);
 replace('<link rel="preload" href="ostraven-core.wasm" as="fetch" type="application/wasm" crossorigin>\n', '');
 replace('<link rel="preload" href="templates.json" as="fetch" type="application/json" crossorigin>\n', '');
 replace('<script type="module" src="main.js"></script>',
@@ -37,7 +40,7 @@ replace('<script type="module" src="main.js"></script>',
   `<script type="application/octet-stream" id="ostraven-core-wasm">${wasm}</script>\n` +
   `<script type="module">${js}</script>`);
 replace("script-src 'self' 'wasm-unsafe-eval'",
-  `script-src 'self' 'wasm-unsafe-eval' ${hash(js)}; style-src 'self' ${hash(css)}`);
+  `script-src 'self' 'wasm-unsafe-eval' ${hash(js)}; style-src 'self' ${hash(css)} ${hash(phoneCss)}`);
 writeFileSync(file('index.html'), page);
-for (const name of ['style.css', 'main.js', 'ostraven-core.wasm'])
+for (const name of ['style.css', 'phone.css', 'main.js', 'ostraven-core.wasm'])
   rmSync(file(name));
