@@ -17,7 +17,6 @@ export async function keepOffline(bar) {
   const root = document.documentElement;
   new ResizeObserver(() => root.style.setProperty('--site-bar-height', `${bar.offsetHeight}px`))
     .observe(bar);
-  const root = document.documentElement;
   const statusLine = bar.querySelector('#offline-status');
   const update = bar.querySelector('#update');
   const reload = update.querySelector('button');
