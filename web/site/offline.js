@@ -12,8 +12,8 @@ const kNewVersion = 'A new version is ready.';
 /// itself), registers it and keeps the status line and the announcement
 /// up to date. `bar` holds #offline-status and #update.
 export async function keepOffline(bar) {
-  // The docked Calculate of the phone layout stands above the bar, however
-  // many lines the bar takes (phone.css).
+  // In the phone layout the windows start below the bar, however many
+  // lines it takes (phone.css).
   const root = document.documentElement;
   new ResizeObserver(() => root.style.setProperty('--site-bar-height', `${bar.offsetHeight}px`))
     .observe(bar);

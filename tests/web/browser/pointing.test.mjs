@@ -234,7 +234,7 @@ test('"Use my location" fills the site from the browser, and a refusal changes n
     });
     await fillForm(page, kSites[1]);
     await openPointing(page);
-    await page.tap('text=Use my location');
+    await page.tap('.window.pointing >> text=Use my location');
     await page.waitForFunction(() => /accurate/.test(document.querySelector('.location-status').textContent));
     const shown = await siteBoxes(page);
     assert.deepEqual(shown, {
@@ -257,7 +257,7 @@ test('"Use my location" fills the site from the browser, and a refusal changes n
     });
     await fillForm(page, kSites[0]);
     await openPointing(page);
-    await page.tap('text=Use my location');
+    await page.tap('.window.pointing >> text=Use my location');
     await page.waitForFunction(() => /accurate/.test(document.querySelector('.location-status').textContent));
     const shown = await siteBoxes(page);
     assert.deepEqual(shown, {
@@ -282,7 +282,7 @@ test('"Use my location" fills the site from the browser, and a refusal changes n
       await openPointing(page);
       await pointingBox(page, 1030).fill('250');
       const before = await siteBoxes(page);
-      await page.tap('text=Use my location');
+      await page.tap('.window.pointing >> text=Use my location');
       await page.waitForFunction(() => /nothing was changed/.test(document.querySelector('.location-status').textContent));
       assert.equal(await locationStatus(page), sentence);
       assert.deepEqual(await siteBoxes(page), before);
