@@ -10,6 +10,7 @@
 import { DialogWindow } from './dialog-window.js';
 import { accuracyText, locate, siteTexts } from './pointing-location.js';
 import { Compass, turnText } from './pointing-compass.js';
+import { phoneFont } from './phone-layout.js';
 import { paintSkyPlot } from './sky-plot.js';
 
 const kPhoneQuery = '(max-width: 600px)';
@@ -523,15 +524,22 @@ export class PointingWindow {
       c.item.y === win.control(id).item.y)?.item.text ?? '';
     const sun = section(groupTitles[2]);
     sun.classList.add('sun');
-    for (const id of [N.IDC_PT_SUN_NOW, N.IDC_PT_SUN_AZIMUTH, N.IDC_PT_SUN_ELEVATION])
-      sun.append(labelled(sunLabel(id), element(id)));
+    for (const id of [N.IDC_PT_SUN_NOW, N.IDC_PT_SUN_AZIMUTH, N.IDC_PT_SUN_ELEVATION]) {
+      const row = labelled(sunLabel(id), element(id));
+      // The time and the elevation's words are wider than a box beside
+      // its label.
+      if (id !== N.IDC_PT_SUN_AZIMUTH)
+        row.classList.add('wraps');
+      sun.append(row);
+    }
     sun.append(element(N.IDC_PT_SUN_TIMES_HEADING));
     for (let i = 0; i < kSatellites; ++i) {
       const times = labelled(sunLabel(N.IDC_PT_SUN_TIMES + i), element(N.IDC_PT_SUN_TIMES + i));
       times.classList.add('wraps');
       sun.append(times);
     }
-    const note = labels.find((c) => c.item.x < sunX && c.item.y > win.control(N.IDC_PT_SUN_TIMES + 2).item.y);
+    const note = labels.find((c) => c.item.x < sunX && c.item.x > sunX - 60 &&
+      c.item.y > win.control(N.IDC_PT_SUN_TIMES + 2).item.y);
     if (note) {
       note.element.removeAttribute('style');
       note.element.classList.add('sun-note');
@@ -550,5 +558,17 @@ export class PointingWindow {
     }
     win.client.replaceChildren(column);
     win.client.removeAttribute('style');
+    // The column lays itself out: the page's layout of a template on a
+    // phone, run again on every change of the window's texts, would set
+    // the controls' template sizes over it (the sky plot a strip).
+    const templateLayout = win.applyLayout.bind(win);
+    win.applyLayout = (phone, width) => {
+      win.phone = phone;
+      win.element.classList.toggle('phone', phone);
+      if (phone)
+        win.element.style.font = phoneFont().font;
+      else
+        templateLayout(phone, width);
+    };
   }
 }
