@@ -83,11 +83,7 @@ export async function loadCore() {
     const unitCount = texts.reduce((sum, text) => sum + text.length, 0);
     const lengthsOffset = (2 * unitCount + 3) & ~3;
     const choicesOffset = lengthsOffset + 4 * boxIds.length;
-    const clockNumbers = clock
-      ? [clock.now, clock.offset, clock.before ?? clock.offset, ...(clock.changes ?? []).flat()].map(Number)
-      : [];
-    const clockOffset = (choicesOffset + 4 * groupIds.length + 7) & ~7;
-    const units = reserve(clockOffset + 8 * clockNumbers.length);
+    const units = reserve(choicesOffset + 4 * groupIds.length);
     const lengths = units + lengthsOffset;
     const choiceWords = units + choicesOffset;
     let at = units >> 1;
