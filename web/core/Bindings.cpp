@@ -8,11 +8,15 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,6 +67,43 @@ FormEntries ReadFormTexts(const char16_t* units, const std::int32_t* lengths,
     for (std::size_t i = 0; i < entries.choices.size(); ++i)
         entries.choices[i] = choices[i] == 0 || choices[i] == 1 ? choices[i] : -1;
     return entries;
+}
+
+// The page's clock for the Sun section: clock holds, as doubles, the instant
+// now (POSIX seconds, UTC), the local offset then (seconds east), the
+// offset before the first change of the clocks the page found around now,
+// and each change as a pair: its instant and the offset from then on. A
+// shadow time after a change is then shown in the local time it falls in.
+void ReadClock(const double* clock, std::int32_t count, PointingReportInput& in)
+{
+    if (count < 3 || (count - 3) % 2 != 0)
+        return;
+    const auto seconds = [](double value) {
+        return std::isfinite(value) && std::fabs(value) < 1e15
+                   ? static_cast<std::int64_t>(std::floor(value))
+                   : std::int64_t{0};
+    };
+    const auto offset = [](double value) {
+        // A day either way at most: no clock is further from UTC.
+        return std::isfinite(value) && std::fabs(value) <= 86400.0 ? static_cast<int>(value) : 0;
+    };
+    in.nNowUtcSeconds = seconds(clock[0]);
+    in.nLocalOffsetSeconds = offset(clock[1]);
+    if (count == 3)
+        return;
+    std::vector<std::pair<std::int64_t, int>> changes;
+    changes.emplace_back(std::numeric_limits<std::int64_t>::min(), offset(clock[2]));
+    for (std::int32_t i = 3; i + 1 < count; i += 2)
+        changes.emplace_back(seconds(clock[i]), offset(clock[i + 1]));
+    std::sort(changes.begin() + 1, changes.end());
+    in.localOffsetAt = [changes = std::move(changes)](std::int64_t utcSeconds) {
+        int at = changes.front().second;
+        for (const auto& [from, offsetThen] : changes) {
+            if (from <= utcSeconds)
+                at = offsetThen;
+        }
+        return at;
+    };
 }
 
 std::string Refused(const FormRefusal& refusal)
@@ -150,12 +191,15 @@ EMSCRIPTEN_KEEPALIVE const char* ostraven_pointing_initial()
 /// 3's degrees, minutes and count) as texts of windowLengths[i] code units
 /// and satellite 3's pair; and the model's date. Returns the first refusal
 /// ({"kind": "refused", "controlId", "message"}; a form box when the form
-/// refuses) or {"kind": "report", "report": {...}}.
+/// refuses) or {"kind": "report", "report": {...}}. clockCount doubles at
+/// clock give the time now for the Sun section (ReadClock); with none the
+/// report has no Sun.
 EMSCRIPTEN_KEEPALIVE const char*
 ostraven_pointing(const char16_t* formUnits, const std::int32_t* formLengths,
                   const std::int32_t* formChoices, std::int32_t window, const char16_t* windowUnits,
                   const std::int32_t* windowLengths, std::int32_t sat3Side, std::int32_t year,
-                  std::int32_t month, std::int32_t day)
+                  std::int32_t month, std::int32_t day, const double* clock,
+                  std::int32_t clockCount)
 {
     PointingOpening opening =
         OpenPointingFromForm(ReadFormTexts(formUnits, formLengths, formChoices));
@@ -181,6 +225,7 @@ ostraven_pointing(const char16_t* formUnits, const std::int32_t* formLengths,
     in.nDay = day;
     in.magneticModelFolder = kMagneticFolder;
     in.bSkyPlot = true;
+    ReadClock(clock, clockCount, in);
     Answer() =
         "{\"kind\":\"report\",\"report\":" + PointingReportJson(MakePointingReport(in)) + "}";
     return Answer().c_str();

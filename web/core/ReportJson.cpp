@@ -186,6 +186,47 @@ std::string SkyPlot(const SkyPlotReport& p)
         .Text("caption", p.strCaption)
         .Text("empty", p.strEmpty)
         .Text("description", p.strDescription)
+        .Raw("sunPath",
+             Array(p.sunPath,
+                   [](const std::vector<SkyPoint>& piece) { return Array(piece, Point); }))
+        .Raw("sunNow", p.sunNow ? Point(*p.sunNow) : "null")
+        .Text("sunLabel", p.strSunLabel)
+        .Done();
+}
+
+std::string SunTime(const SunTimeReport& t)
+{
+    return Object()
+        .Value("utcSeconds", static_cast<double>(t.nUtcSeconds))
+        .Text("utc", t.strUtc)
+        .Text("localClock", t.strLocalClock)
+        .Text("utcClock", t.strUtcClock)
+        .Raw("sunElevation", Figure(t.sunElevation))
+        .Text("text", t.strText)
+        .Done();
+}
+
+std::string SunSatellite(const SunSatelliteReport& s)
+{
+    return Object()
+        .Value("satellite", s.nSatellite)
+        .Raw("times", Array(s.times, SunTime))
+        .Text("text", s.strText)
+        .Done();
+}
+
+std::string Sun(const SunReport& s)
+{
+    return Object()
+        .Value("nowUtcSeconds", static_cast<double>(s.nNowUtcSeconds))
+        .Value("localOffsetSeconds", s.nLocalOffsetSeconds)
+        .Text("now", s.strNow)
+        .Raw("azimuth", Figure(s.azimuth))
+        .Raw("elevation", Figure(s.elevation))
+        .Flag("belowHorizon", s.bBelowHorizon)
+        .Text("localDate", s.strLocalDate)
+        .Text("timesHeading", s.strTimesHeading)
+        .Raw("satellites", Array(s.satellites, SunSatellite))
         .Done();
 }
 
@@ -243,5 +284,6 @@ std::string PointingReportJson(const PointingReport& r)
                                     .Text("verdict", r.check->strVerdict)
                                     .Done());
     out.Raw("skyPlot", r.skyPlot ? SkyPlot(*r.skyPlot) : "null");
+    out.Raw("sun", r.sun ? Sun(*r.sun) : "null");
     return out.Done();
 }

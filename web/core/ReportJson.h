@@ -9,7 +9,9 @@
 #include <string>
 
 /// {"satellites": [...], "third": {...} | null, "magnetic": {...},
-///  "pair": {...} | null, "check": {...} | null, "skyPlot": {...} | null}.
+///  "pair": {...} | null, "check": {...} | null, "skyPlot": {...} | null,
+///  "sun": {...} | null}. The sky plot's Sun: "sunPath", pieces of
+///  [across, elevation] points, "sunNow", a point or null, "sunLabel".
 /// Texts are UTF-8 as the report holds them (the degree sign included); a
 /// figure that is not given has "value": null.
 std::string PointingReportJson(const PointingReport& report);

@@ -139,11 +139,14 @@ export async function loadCore() {
    * The Pointing window, opened or calculated. form as for calculate;
    * pointingWindow: {texts: {controlId: string}, choices: {firstButtonId:
    * choice}}, or null as the window opens (only the form is read then);
-   * date: {year, month, day}, the magnetic model's. Returns the first
-   * refusal, {kind: 'refused', controlId, message}, or {kind: 'report',
-   * report}.
+   * date: {year, month, day}, the magnetic model's; clock, for the Sun
+   * section: {now: POSIX seconds, offset: the local offset now, seconds
+   * east, before: the offset before the first of changes, changes: [[POSIX
+   * seconds, offset from then on], ...]}, or none for a report without the
+   * Sun. Returns the first refusal, {kind: 'refused', controlId, message},
+   * or {kind: 'report', report}.
    */
-  function pointing(form, pointingWindow, date) {
+  function pointing(form, pointingWindow, date, clock = null) {
     const formTexts = boxIds.map((id) => String(form?.texts?.[id] ?? '').slice(0, readUnits));
     const formChoices = groupIds.map((id) => {
       const choice = Number(form?.choices?.[id] ?? -1);
@@ -156,19 +159,25 @@ export async function loadCore() {
     const unitCount = texts.reduce((sum, text) => sum + text.length, 0);
     const lengthsOffset = (2 * unitCount + 3) & ~3;
     const choicesOffset = lengthsOffset + 4 * texts.length;
-    const units = reserve(choicesOffset + 4 * groupIds.length);
+    const clockNumbers = clock
+      ? [clock.now, clock.offset, clock.before ?? clock.offset, ...(clock.changes ?? []).flat()].map(Number)
+      : [];
+    const clockOffset = (choicesOffset + 4 * groupIds.length + 7) & ~7;
+    const units = reserve(clockOffset + 8 * clockNumbers.length);
     let at = units >> 1;
     for (const text of texts) {
       for (let i = 0; i < text.length; ++i) m.HEAPU16[at++] = text.charCodeAt(i);
     }
     texts.forEach((text, i) => { m.HEAP32[((units + lengthsOffset) >> 2) + i] = text.length; });
     formChoices.forEach((choice, i) => { m.HEAP32[((units + choicesOffset) >> 2) + i] = choice; });
+    clockNumbers.forEach((n, i) => { m.HEAPF64[((units + clockOffset) >> 3) + i] = n; });
     let windowUnits = units;
     for (const text of formTexts) windowUnits += 2 * text.length;
     return answer(m._ostraven_pointing(
       units, units + lengthsOffset, units + choicesOffset, pointingWindow ? 1 : 0,
       windowUnits, units + lengthsOffset + 4 * formTexts.length,
-      side === 0 || side === 1 ? side : -1, date.year, date.month, date.day));
+      side === 0 || side === 1 ? side : -1, date.year, date.month, date.day,
+      units + clockOffset, clockNumbers.length));
   }
 
   return Object.freeze({

@@ -4,11 +4,13 @@
 // its sky plot painted from the report's figures, and what only a phone
 // has: its position for the site, and its compass beside each satellite's
 // magnetic azimuth. Below a phone's width the same controls stand in one
-// column, in the window's reading order.
+// column, in the window's reading order. The Sun section follows the
+// browser's clock, each minute while the window is open.
 
 import { DialogWindow } from './dialog-window.js';
 import { accuracyText, locate, siteTexts } from './pointing-location.js';
 import { Compass, turnText } from './pointing-compass.js';
+import { phoneFont } from './phone-layout.js';
 import { paintSkyPlot } from './sky-plot.js';
 
 const kPhoneQuery = '(max-width: 600px)';
@@ -20,6 +22,42 @@ const kSteelWarning = 'Steel nearby (the mount, a vehicle, a roof) deflects a ph
 function today() {
   const now = new Date();
   return { year: now.getUTCFullYear(), month: now.getUTCMonth() + 1, day: now.getUTCDate() };
+}
+
+const kDaySeconds = 86400;
+const kHourSeconds = 3600;
+
+/// The local offset from UTC at POSIX second t, seconds east.
+const offsetAt = (t) => -new Date(t * 1000).getTimezoneOffset() * 60;
+
+/// The browser's clock for the Sun section: the second now, the local
+/// offset now, and every change of the clocks within two days of now, to
+/// the second, so that the core shows each shadow time of a day with a
+/// change in the local time it falls in. Clocks change at most once in an
+/// hour, so an hourly look finds every change.
+export function clockNow() {
+  const now = Math.floor(Date.now() / 1000);
+  const from = now - 2 * kDaySeconds;
+  const before = offsetAt(from);
+  const changes = [];
+  let last = before;
+  for (let t = from + kHourSeconds; t <= now + 2 * kDaySeconds; t += kHourSeconds) {
+    const offset = offsetAt(t);
+    if (offset === last)
+      continue;
+    let lo = t - kHourSeconds;
+    let hi = t;
+    while (hi - lo > 1) {
+      const mid = Math.floor((lo + hi) / 2);
+      if (offsetAt(mid) === last)
+        lo = mid;
+      else
+        hi = mid;
+    }
+    changes.push([hi, offset]);
+    last = offset;
+  }
+  return { now, offset: -new Date(now * 1000).getTimezoneOffset() * 60, before, changes };
 }
 
 export class PointingWindow {
@@ -43,7 +81,8 @@ export class PointingWindow {
   async open() {
     if (this.win)
       return;
-    const answer = this.core.pointing(this.readForm(), null, today());
+    const entries = { form: this.readForm(), window: null };
+    const answer = this.core.pointing(entries.form, null, today(), clockNow());
     if (answer.kind === 'refused') {
       await this.manager.showMessage(answer.message);
       const box = this.form.item(answer.controlId);
@@ -69,6 +108,7 @@ export class PointingWindow {
     this.turnSlots = null;
     this.heading = null;
     this.report = null;
+    this.entries = entries;
     win.element.classList.add('pointing');
     const initial = this.core.pointingInitial();
     for (const [id, text] of Object.entries(initial.texts))
@@ -85,10 +125,43 @@ export class PointingWindow {
     this.compass.start();
     const running = this.manager.runModal(win);
     this.show(answer.report);
+    // A phone stops the page's timers while its screen is off: back in
+    // sight, the Sun is brought up to date at once.
+    const visible = () => {
+      if (document.visibilityState === 'visible')
+        this.startSunTimer();
+    };
+    document.addEventListener('visibilitychange', visible);
+    this.startSunTimer(false);
     await running;
+    clearTimeout(this.sunTimer);
+    document.removeEventListener('visibilitychange', visible);
     window.removeEventListener('resize', repaint);
     this.compass.stop();
     this.win = null;
+  }
+
+  /// The Sun section again on the next whole minute of the clock, when the
+  /// shown time changes, and every minute after; now too when refresh.
+  startSunTimer(refresh = true) {
+    clearTimeout(this.sunTimer);
+    if (!this.win)
+      return;
+    if (refresh)
+      this.refreshSun();
+    const intoMinute = ((Date.now() % 60000) + 60000) % 60000;
+    this.sunTimer = setTimeout(() => this.startSunTimer(), 60000 - intoMinute);
+  }
+
+  /// The report again for the entries last taken, as the desktop does:
+  /// what the operator is typing is read only on Calculate.
+  refreshSun() {
+    if (!this.win || !this.entries)
+      return;
+    const { form, window: entries } = this.entries;
+    const answer = this.core.pointing(form, entries, today(), clockNow());
+    if (answer.kind === 'report')
+      this.show(answer.report);
   }
 
   /// The buttons below the template take their turn in the Tab cycle after
@@ -151,7 +224,8 @@ export class PointingWindow {
       return;
     this.busy = true;
     try {
-      const answer = this.core.pointing(this.readForm(), this.readWindow(), today());
+      const entries = { form: this.readForm(), window: this.readWindow() };
+      const answer = this.core.pointing(entries.form, entries.window, today(), clockNow());
       if (answer.kind === 'refused') {
         await this.manager.showMessage(answer.message);
         const box = this.win.item(answer.controlId) ?? this.win.item(this.N.IDC_PT_HEIGHT);
@@ -159,6 +233,7 @@ export class PointingWindow {
         box.select();
         return;
       }
+      this.entries = entries;
       this.show(answer.report);
     } finally {
       this.busy = false;
@@ -167,16 +242,30 @@ export class PointingWindow {
 
   // -- the report --------------------------------------------------------------
 
+  // A figure that stays as it was keeps the operator's selection in its
+  // box, each minute too.
   setBox(id, text) {
     const box = this.win.item(id);
-    if (box)
+    if (box && box.value !== text)
       box.value = text;
   }
 
   setStatic(id, text) {
     const span = this.win.control(id)?.element.querySelector('span');
-    if (span)
+    if (span && span.textContent !== text)
       span.textContent = text;
+  }
+
+  showSun(sun) {
+    if (!sun)
+      return;
+    const N = this.N;
+    this.setBox(N.IDC_PT_SUN_NOW, sun.now);
+    this.setBox(N.IDC_PT_SUN_AZIMUTH, sun.azimuth.text);
+    this.setBox(N.IDC_PT_SUN_ELEVATION, sun.elevation.text);
+    this.setStatic(N.IDC_PT_SUN_TIMES_HEADING, sun.timesHeading);
+    for (let i = 0; i < kSatellites; ++i)
+      this.setStatic(N.IDC_PT_SUN_TIMES + i, sun.satellites[i]?.text ?? '');
   }
 
   show(report) {
@@ -199,6 +288,7 @@ export class PointingWindow {
     this.setBox(N.IDC_PT_PREDICTED, report.check.predictedCount.text);
     this.setBox(N.IDC_PT_DIFFERENCE, report.check.difference);
     this.setStatic(N.IDC_PT_CHECK_TEXT, report.check.verdict);
+    this.showSun(report.sun);
     this.paintPlot();
     if (this.heading !== null)
       this.showHeading(this.heading);
@@ -222,7 +312,8 @@ export class PointingWindow {
       box.setAttribute('aria-describedby', this.description.id);
       box.append(this.canvas, this.description);
     }
-    this.description.textContent = plot?.description ?? '';
+    if (this.description.textContent !== (plot?.description ?? ''))
+      this.description.textContent = plot?.description ?? '';
     paintSkyPlot(this.canvas, plot, box.clientWidth, box.clientHeight, getComputedStyle(box).font);
   }
 
@@ -426,6 +517,34 @@ export class PointingWindow {
     const difference = labels.find((c) => c.item.text.startsWith('Difference'));
     check.append(labelled(difference.item.text, element(N.IDC_PT_DIFFERENCE)));
     check.append(element(N.IDC_PT_CHECK_TEXT));
+
+    // The Sun's group: its labels stand at the template's right.
+    const sunX = win.control(N.IDC_PT_SUN_NOW).item.x;
+    const sunLabel = (id) => labels.find((c) => c.item.x < sunX && c.item.x > sunX - 60 &&
+      c.item.y === win.control(id).item.y)?.item.text ?? '';
+    const sun = section(groupTitles[2]);
+    sun.classList.add('sun');
+    for (const id of [N.IDC_PT_SUN_NOW, N.IDC_PT_SUN_AZIMUTH, N.IDC_PT_SUN_ELEVATION]) {
+      const row = labelled(sunLabel(id), element(id));
+      // The time and the elevation's words are wider than a box beside
+      // its label.
+      if (id !== N.IDC_PT_SUN_AZIMUTH)
+        row.classList.add('wraps');
+      sun.append(row);
+    }
+    sun.append(element(N.IDC_PT_SUN_TIMES_HEADING));
+    for (let i = 0; i < kSatellites; ++i) {
+      const times = labelled(sunLabel(N.IDC_PT_SUN_TIMES + i), element(N.IDC_PT_SUN_TIMES + i));
+      times.classList.add('wraps');
+      sun.append(times);
+    }
+    const note = labels.find((c) => c.item.x < sunX && c.item.x > sunX - 60 &&
+      c.item.y > win.control(N.IDC_PT_SUN_TIMES + 2).item.y);
+    if (note) {
+      note.element.removeAttribute('style');
+      note.element.classList.add('sun-note');
+      sun.append(note.element);
+    }
     column.append(element(N.IDC_PT_SKY_PLOT));
     const close = element(N.IDCANCEL);
     close.classList.add('wide');
@@ -439,5 +558,17 @@ export class PointingWindow {
     }
     win.client.replaceChildren(column);
     win.client.removeAttribute('style');
+    // The column lays itself out: the page's layout of a template on a
+    // phone, run again on every change of the window's texts, would set
+    // the controls' template sizes over it (the sky plot a strip).
+    const templateLayout = win.applyLayout.bind(win);
+    win.applyLayout = (phone, width) => {
+      win.phone = phone;
+      win.element.classList.toggle('phone', phone);
+      if (phone)
+        win.element.style.font = phoneFont().font;
+      else
+        templateLayout(phone, width);
+    };
   }
 }

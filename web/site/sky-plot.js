@@ -1,6 +1,7 @@
 // The Pointing window's sky plot, painted on a canvas from the report's
-// figures (the arc, the marks, the scale and their labels), laid out as the
-// desktop window paints it, in the box's own font.
+// figures (the arc, the marks, the scale and their labels, the Sun's path
+// today and the Sun now), laid out as the desktop window paints it, in the
+// box's own font.
 
 const kColours = {
   base: '#ffffff',
@@ -9,6 +10,9 @@ const kColours = {
   mark: '#3072c0',
   markEdge: '#22518a',
   placeholder: '#6d6d6d',
+  // The Sun's own colour, as the desktop's, and its disc's edge.
+  sun: '#c48c00',
+  sunEdge: '#8c6400',
 };
 
 const intersects = (a, b) =>
@@ -114,6 +118,27 @@ export function paintSkyPlot(canvas, plot, width, height, font) {
   });
   p.stroke();
 
+  // The Sun's path today, under the satellites' marks.
+  p.save();
+  p.beginPath();
+  p.rect(area.x - 1, area.y - 1, area.w + 2, area.h + 2);
+  p.clip();
+  p.strokeStyle = kColours.sun;
+  p.lineWidth = 1.5;
+  p.setLineDash([6, 3]);
+  for (const piece of plot.sunPath ?? []) {
+    p.beginPath();
+    piece.forEach((pt, i) => {
+      const s = toScreen(pt);
+      if (i === 0)
+        p.moveTo(s.x, s.y);
+      else
+        p.lineTo(s.x, s.y);
+    });
+    p.stroke();
+  }
+  p.restore();
+
   // The satellites come first: their marks and names are what the window
   // is about, so the longitudes' labels give way to them.
   const radius = line * 0.3;
@@ -123,6 +148,19 @@ export function paintSkyPlot(canvas, plot, width, height, font) {
     const at = toScreen(m.at);
     taken.push({ x: at.x - radius, y: at.y - radius, w: 2 * radius, h: 2 * radius });
     taken.push(nameBox(at, advance(m.label)));
+  }
+  // The Sun now: a disc, its name to its right (to its left near the
+  // right edge).
+  const sunRadius = line * 0.4;
+  let sunName = null;
+  if (plot.sunNow) {
+    const at = toScreen(plot.sunNow);
+    const w = advance(plot.sunLabel) + 1;
+    sunName = { x: at.x + sunRadius + line * 0.2, y: at.y - line / 2, w, h: line };
+    if (sunName.x + sunName.w > width - 2)
+      sunName.x = at.x - sunRadius - line * 0.2 - w;
+    taken.push({ x: at.x - sunRadius, y: at.y - sunRadius, w: 2 * sunRadius, h: 2 * sunRadius });
+    taken.push(sunName);
   }
 
   // Orbital longitudes: a tick across the arc each, and a label outside
@@ -162,5 +200,16 @@ export function paintSkyPlot(canvas, plot, width, height, font) {
     p.stroke();
     const name = nameBox(at, line * 8);
     textAt(m.label, at.x, name.y + name.h, 'center', 'bottom', kColours.text);
+  }
+  if (plot.sunNow) {
+    const at = toScreen(plot.sunNow);
+    p.fillStyle = kColours.sun;
+    p.strokeStyle = kColours.sunEdge;
+    p.lineWidth = 1;
+    p.beginPath();
+    p.arc(at.x, at.y, sunRadius, 0, 2 * Math.PI);
+    p.fill();
+    p.stroke();
+    textAt(plot.sunLabel, sunName.x, sunName.y + sunName.h / 2, 'left', 'middle', kColours.text);
   }
 }

@@ -1,6 +1,7 @@
 // Regenerates docs/web-pointing-phone.png: the Pointing window on a phone's
 // screen (360 x 640 CSS px, touch), for the first worked case with a third
-// satellite to check, the magnetic model's date pinned to 2026-06-01; the
+// satellite to check, the clock pinned to noon UTC on 2026-06-01 (the
+// magnetic model's date, and the Sun's time), in the site's time zone; the
 // whole window, scrolled through.
 //
 //   node web/tools/pointing-screenshot.mjs [SITE_DIR [OUTPUT.png [WIDTH HEIGHT]]]
@@ -42,6 +43,8 @@ const browser = await launchChromium();
 try {
   const context = await browser.newContext({
     viewport: { width, height }, deviceScaleFactor: 1, isMobile: phone, hasTouch: phone,
+    // The site's own time zone, for the Sun section's local times.
+    timezoneId: 'America/Chicago',
   });
   const page = await context.newPage();
   await page.addInitScript(pinDate);

@@ -1,7 +1,8 @@
 // The web core's pointing report against ostraven-cli look, which prints
 // the native build's report: for each site, every satellite's azimuths,
 // elevation, range, skew and the declination must be the same figures,
-// and the core must read the magnetic model that it carries.
+// and the core must read the magnetic model that it carries; and the
+// Sun's shadow times follow the clock that the page passes.
 //
 //   node pointing.mjs --core DIR --cli OSTRAVEN_CLI
 //
@@ -41,6 +42,39 @@ function same(label, reportFigure, lookValue, faults) {
   if (report !== look) faults.push(`${label}: core ${report}, look ${look}`);
 }
 
+// The page's clock as the core takes it: a shadow time after a change of
+// the clocks is shown in the time it falls in, one before it in the time
+// before. 40N 90W, satellites at 101W and 72W, whose shadow times on
+// 2026-06-21 are 18:23:16 and 17:26:35 UTC; "now" at 06:00 UTC, five
+// hours behind, and a made-up change of the clocks between the two times.
+const CLOCK_CASES = [
+  { name: 'no change', changes: [], local: ['13:23:16', '12:26:35'] },
+  { name: 'a change at 18:00 UTC to four hours behind', changes: [[Date.UTC(2026, 5, 21, 18) / 1000, -4 * 3600]],
+    local: ['14:23:16', '12:26:35'] },
+  { name: 'half an hour at 12:00, and back at 18:00, given out of order',
+    changes: [[Date.UTC(2026, 5, 21, 18) / 1000, -5 * 3600], [Date.UTC(2026, 5, 21, 12) / 1000, -4.5 * 3600]],
+    local: ['13:23:16', '12:56:35'] },
+];
+
+function clockFaults(core, faults) {
+  const form = {
+    texts: { 1002: '40', 1003: '0', 1006: '90', 1007: '0', 1008: '101', 1009: '0', 1012: '0',
+      1021: '72', 1022: '0', 1025: '0' },
+    choices: { 1000: 0, 1004: 1, 1010: 1, 1023: 1 },
+  };
+  const now = Date.UTC(2026, 5, 21, 6) / 1000;
+  const without = core.pointing(form, null, DATE);
+  if (without.kind !== 'report' || without.report.sun !== null) faults.push('clock: a report without one has a Sun');
+  for (const c of CLOCK_CASES) {
+    const answer = core.pointing(form, null, DATE, { now, offset: -5 * 3600, before: -5 * 3600, changes: c.changes });
+    const sun = answer.report?.sun;
+    const local = sun?.satellites.map((s) => s.times.map((t) => t.localClock).join(' '));
+    if (JSON.stringify(local) !== JSON.stringify(c.local))
+      faults.push(`clock, ${c.name}: local times ${JSON.stringify(local)}, not ${JSON.stringify(c.local)}`);
+    if (sun?.now !== '2026-06-21 01:00 local, 06:00 UTC') faults.push(`clock, ${c.name}: now ${sun?.now}`);
+  }
+}
+
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const coreFile = path.join(options.core, 'core.js');
@@ -77,6 +111,7 @@ async function main() {
       if (s.belowHorizon !== l.below_horizon) faults.push(`${at}: below the horizon differs`);
     });
   }
+  clockFaults(core, faults);
   for (const fault of faults) console.error(fault);
   console.log(`web pointing: ${SITES.length} sites, ${faults.length} differences`);
   return faults.length ? 1 : 0;

@@ -234,8 +234,8 @@ test('"Use my location" fills the site from the browser, and a refusal changes n
     });
     await fillForm(page, kSites[1]);
     await openPointing(page);
-    await page.tap('.window.pointing >> text=Use my location');
-    await page.waitForFunction(() => /accurate/.test(document.querySelector('.location-status').textContent));
+    await page.tap('.window.pointing .use-location');
+    await page.waitForFunction(() => /accurate/.test(document.querySelector('.window.pointing .location-status').textContent));
     const shown = await siteBoxes(page);
     assert.deepEqual(shown, {
       lat: '40.1234', latMin: '0', north: true, south: false,
@@ -257,8 +257,8 @@ test('"Use my location" fills the site from the browser, and a refusal changes n
     });
     await fillForm(page, kSites[0]);
     await openPointing(page);
-    await page.tap('.window.pointing >> text=Use my location');
-    await page.waitForFunction(() => /accurate/.test(document.querySelector('.location-status').textContent));
+    await page.tap('.window.pointing .use-location');
+    await page.waitForFunction(() => /accurate/.test(document.querySelector('.window.pointing .location-status').textContent));
     const shown = await siteBoxes(page);
     assert.deepEqual(shown, {
       lat: '33.865', latMin: '0', north: false, south: true,
@@ -282,8 +282,8 @@ test('"Use my location" fills the site from the browser, and a refusal changes n
       await openPointing(page);
       await pointingBox(page, 1030).fill('250');
       const before = await siteBoxes(page);
-      await page.tap('.window.pointing >> text=Use my location');
-      await page.waitForFunction(() => /nothing was changed/.test(document.querySelector('.location-status').textContent));
+      await page.tap('.window.pointing .use-location');
+      await page.waitForFunction(() => /nothing was changed/.test(document.querySelector('.window.pointing .location-status').textContent));
       assert.equal(await locationStatus(page), sentence);
       assert.deepEqual(await siteBoxes(page), before);
       await context.close();
@@ -359,4 +359,197 @@ test('the window menu opens the Pointing window on the desktop too', async () =>
   await page.keyboard.press('Escape');
   assert.equal(await page.locator('.window.pointing').count(), 0);
   assert.deepEqual(errors, []);
+});
+
+// -- the Sun ------------------------------------------------------------------
+
+/// A page whose clock stands at `time` (ISO, UTC) in the time zone `zone`
+/// once the form is ready; page.clock moves it on.
+async function openAt(options, zone, time) {
+  const context = await session.browser.newContext({ ...options, timezoneId: zone });
+  const at = Date.parse(time);
+  await context.clock.install({ time: at - 20000 });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(`${session.server.origin}/`);
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  await page.clock.pauseAt(at);
+  return { context, page, errors };
+}
+
+const angle = (value, positive, negative) => `${Math.abs(value)}${value < 0 ? negative : positive}`;
+const siteArgs = (site) => [angle(site.lat, 'N', 'S'), angle(site.lon, 'E', 'W')];
+const degrees = (value) => `${value.toFixed(2)}\u00b0`;
+
+/// The Sun at `time` by ostraven-cli sun.
+function sunAt(site, time) {
+  return JSON.parse(execFileSync(cli, ['sun', ...siteArgs(site), '--time', time.replace(/\.\d+Z$/, 'Z'),
+    '--height', String(site.height), '--json'], { encoding: 'utf8' }));
+}
+
+/// Each satellite's shadow times from `from` to `to` (UTC instants) by
+/// ostraven-cli sun, over the UTC days they span.
+function shadowTimes(site, from, to) {
+  const sats = [...site.sats, site.sat3].map((s) => angle(s, 'E', 'W'));
+  const times = sats.map(() => []);
+  for (let day = Date.parse(from.slice(0, 10)); day < Date.parse(to); day += 86400000) {
+    const date = new Date(day).toISOString().slice(0, 10);
+    const out = JSON.parse(execFileSync(cli, ['sun', ...siteArgs(site), ...sats, '--date', date,
+      '--height', String(site.height), '--json'], { encoding: 'utf8' }));
+    out.forEach((s, i) => times[i].push(...s.sun_times.filter(
+      (t) => Date.parse(t.time) >= Date.parse(from) && Date.parse(t.time) < Date.parse(to))));
+  }
+  return times;
+}
+
+/// A shadow time as the window words it, the local clock worked out here
+/// by node's own time zones.
+function shadowText(t, zone) {
+  const clock = (options) => new Intl.DateTimeFormat('en-GB', {
+    hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23', ...options,
+  }).format(new Date(t.time));
+  return `${clock({ timeZone: zone })} (${clock({ timeZone: 'UTC' })} UTC), Sun ${degrees(t.sun_elevation)} high`;
+}
+
+/// The Sun section as the window shows it.
+const sunSection = (page) =>
+  page.evaluate(() => {
+    const w = document.querySelector('.window.pointing');
+    const box = (id) => w.querySelector(`[data-control="${id}"]`);
+    return {
+      now: box(1100).value, azimuth: box(1101).value, elevation: box(1102).value,
+      heading: box(1103).textContent,
+      times: [1104, 1105, 1106].map((id) => box(id).textContent),
+    };
+  });
+
+/// How many of the plot's pixels are the Sun's gold.
+const goldPixels = (page) =>
+  page.evaluate(() => {
+    const canvas = document.querySelector('.window.pointing .sky-plot canvas');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let gold = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
+      gold += r > 150 && r - g > 30 && g - b > 60 && b < 80 ? 1 : 0;
+    }
+    return gold;
+  });
+
+async function openSunWindow(page, site, phone) {
+  await fillForm(page, site);
+  await openPointing(page, phone);
+  await page.evaluate(({ height, sat3 }) => {
+    const w = document.querySelector('.window.pointing');
+    w.querySelector('[data-control="1030"]').value = height;
+    w.querySelector('[data-control="1032"]').value = sat3;
+  }, { height: String(site.height), sat3: String(Math.abs(site.sat3)) });
+  await page.check(`.window.pointing [data-control="${site.sat3 < 0 ? 1035 : 1034}"]`);
+  await pointingBox(page, 1037).click();
+}
+
+const kSunCases = [
+  {
+    name: 'Illinois at 13:00 in June, on a phone', device: kPhone, zone: 'America/Chicago',
+    time: '2026-06-21T18:00:30Z', site: { ...kSites[0] }, day: ['2026-06-21T05:00:00Z', '2026-06-22T05:00:00Z'],
+    now: '2026-06-21 13:00 local, 18:00 UTC', heading: 'Shadow times today, 2026-06-21 (UTC-05:00):',
+  },
+  {
+    name: 'Sydney in the morning, UTC still on the day before, at a desktop\'s width', device: kDesktop,
+    zone: 'Australia/Sydney', time: '2026-06-21T22:30:30Z', site: { ...kSites[1] },
+    day: ['2026-06-21T14:00:00Z', '2026-06-22T14:00:00Z'],
+    now: '2026-06-22 08:30 local, 2026-06-21 22:30 UTC', heading: 'Shadow times today, 2026-06-22 (UTC+10:00):',
+  },
+  {
+    // At 01:00 the Sun is down and the clocks go forward at 02:00: the
+    // day's shadow times are in summer time.
+    name: 'the night the clocks go forward, on a phone', device: kPhone, zone: 'America/Chicago',
+    time: '2026-03-08T07:00:30Z', site: { ...kSites[0], height: 0 }, day: ['2026-03-08T06:00:00Z', '2026-03-09T05:00:00Z'],
+    now: '2026-03-08 01:00 local, 07:00 UTC', heading: 'Shadow times today, 2026-03-08 (UTC-06:00):',
+  },
+];
+
+test('the Sun section shows what sun shows, in local time and UTC', async (t) => {
+  for (const c of kSunCases) {
+    await t.test(c.name, async () => {
+      const { context, page, errors } = await openAt(c.device, c.zone, c.time);
+      await openSunWindow(page, c.site, c.device === kPhone);
+      const sun = sunAt(c.site, c.time);
+      const times = shadowTimes(c.site, ...c.day);
+      assert.deepEqual(await sunSection(page), {
+        now: c.now,
+        azimuth: degrees(sun.azimuth),
+        elevation: `${degrees(sun.elevation)} (geometric, no refraction)`,
+        heading: c.heading,
+        times: times.map((list) => (list.length ? list.map((x) => shadowText(x, c.zone)).join('\n') : 'none today')),
+      });
+      const description = await page.evaluate(() => {
+        const box = document.querySelector('.window.pointing .sky-plot');
+        return document.getElementById(box.getAttribute('aria-describedby')).textContent;
+      });
+      assert.match(description, /The Sun's path today is drawn/);
+      assert.match(description, sun.below_horizon ? /The Sun is below the horizon now\./
+        : new RegExp(`The Sun now at azimuth ${degrees(sun.azimuth)}`));
+      // The path, dashed in gold, and the disc when the Sun is up.
+      const gold = await goldPixels(page);
+      assert.ok(gold > 150, `${gold} gold pixels`);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});
+
+test('the Sun section follows the clock each minute, the focus and selection kept', async () => {
+  const c = kSunCases[0];
+  const { context, page, errors } = await openAt(kPhone, c.zone, c.time);
+  await openSunWindow(page, c.site, true);
+  const before = await goldPixels(page);
+  // The operator has the height selected, and half a new third satellite
+  // typed, not yet calculated: the minute takes the last figures calculated.
+  await page.evaluate(() => {
+    const w = document.querySelector('.window.pointing');
+    w.querySelector('[data-control="1032"]').value = '1';
+    const height = w.querySelector('[data-control="1030"]');
+    height.focus();
+    height.setSelectionRange(1, 3);
+  });
+  // From 18:00:30 on to 18:01:30: the window shows the Sun at 18:01:00,
+  // the whole minute when it was brought up to date.
+  await page.clock.runFor(60000);
+  const sun = sunAt(c.site, '2026-06-21T18:01:00Z');
+  const shown = await sunSection(page);
+  assert.equal(shown.now, '2026-06-21 13:01 local, 18:01 UTC');
+  assert.equal(shown.azimuth, degrees(sun.azimuth));
+  assert.equal(shown.elevation, `${degrees(sun.elevation)} (geometric, no refraction)`);
+  assert.equal((await windowFigures(page, 2)).longitude, '87.00\u00b0 W');
+  assert.equal(await focused(page), 1030);
+  assert.deepEqual(await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd]), [1, 3]);
+  assert.ok(await goldPixels(page) > 150 && before > 150);
+  // And the next minute too; none once the window is closed.
+  await page.clock.runFor(60000);
+  assert.equal((await sunSection(page)).now, '2026-06-21 13:02 local, 18:02 UTC');
+  await pointingBox(page, 2).tap();
+  await page.clock.runFor(120000);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('with the Sun down all day the path is gone, and the section says so', async () => {
+  // Tromsø in December: polar night.
+  const site = { lat: 69.65, lon: 18.96, height: 0, sats: [9, 28.2], sat3: 13 };
+  const { context, page, errors } = await openAt(kDesktop, 'Europe/Oslo', '2026-12-21T11:00:30Z');
+  await openSunWindow(page, site, false);
+  const shown = await sunSection(page);
+  assert.equal(shown.now, '2026-12-21 12:00 local, 11:00 UTC');
+  assert.match(shown.elevation, /^-\d+\.\d\d° \(geometric, no refraction\)$/);
+  assert.deepEqual(shown.times, ['none today', 'none today', 'none today']);
+  assert.equal(await goldPixels(page), 0);
+  const description = await page.evaluate(() => {
+    const box = document.querySelector('.window.pointing .sky-plot');
+    return document.getElementById(box.getAttribute('aria-describedby')).textContent;
+  });
+  assert.match(description, /The Sun stays below the horizon all day\./);
+  assert.deepEqual(errors, []);
+  await context.close();
 });
