@@ -215,7 +215,7 @@ TEST_F(HostileTest, AReadErrorLosesNoWholeRowAndNamesTheCutLine)
                                           {"OSTRAVEN_TEST_EIO_AT", std::to_string(at)},
                                           {"ASAN_OPTIONS", asan}});
             ChildProcess child(CliCommand(fromStdin ? std::vector<std::string>{"batch"}
-                                         : std::vector<std::string>{"batch", path}),
+                                                    : std::vector<std::string>{"batch", path}),
                                {.stdinFd = input, .stdoutFd = -1, .ignoreSigpipe = false});
             if (input >= 0) {
                 close(input);
@@ -405,7 +405,8 @@ TEST_F(HostileTest, ANonBlockingInputIsWaitedOn)
         int ends[2] = {-1, -1};
         ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
         ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
-        ChildProcess child(CliCommand({"batch"}), {.stdinFd = ends[0], .stdoutFd = -1, .ignoreSigpipe = false});
+        ChildProcess child(CliCommand({"batch"}),
+                           {.stdinFd = ends[0], .stdoutFd = -1, .ignoreSigpipe = false});
         close(ends[0]);
         ASSERT_TRUE(child.Spawned());
         const auto send = [fd = ends[1]](const std::string& text) {
