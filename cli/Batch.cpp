@@ -3,6 +3,7 @@
 #include "cli/Arguments.h"
 #include "cli/CalibrationStatus.h"
 #include "cli/FdStreams.h"
+#include "cli/PlainNumbers.h"
 #include "cli/Report.h"
 #include "cli/Solve.h"
 #include "cli/StopSignals.h"
@@ -156,9 +157,10 @@ class BatchRun {
         // The row's own columns, as many as the header has: those it lacks
         // are empty, and those beyond go into the message.
         const std::size_t columns = m_headerNames.size();
-        if (row.bPlain && row.nProblem == CsvProblem::None && row.nFieldCount == columns) {
-            m_text.append(row.rawText); // what writing each field would give
-            m_text.push_back(',');
+        const bool plainRow =
+            row.bPlain && row.nProblem == CsvProblem::None && row.nFieldCount == columns;
+        if (plainRow) {
+            m_text.append(row.rawText); // what writing each field would give; its comma follows
         } else {
             for (std::size_t i = 0; i < columns; ++i) {
                 if (i < row.nFieldCount) {
@@ -185,14 +187,16 @@ class BatchRun {
 
         // The three values and the status, made in one buffer and appended
         // at once: a batch writes millions of them.
-        // Room for three numbers of at most 11 characters, their commas, the
-        // longest status and a line end.
+        // Room for the comma after a plain row's fields, three numbers of at
+        // most 11 characters, their commas, the longest status and a line end.
         char values[64];
         char* put = values;
+        if (plainRow) {
+            *put++ = ',';
+        }
         const auto putInt = [&put](std::int32_t value) {
-            char digits[16];
-            const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-            put = std::copy(static_cast<const char*>(digits), end, put);
+            constexpr std::ptrdiff_t kIntChars = 11; // -2147483648
+            put = std::to_chars(put, put + kIntChars, value).ptr;
         };
         if (status != "invalid" && result.nStatus == AzCalOk) {
             putInt(result.nScaleFactor);
@@ -294,7 +298,15 @@ class BatchRun {
         for (std::size_t c = 0; c < texts.size(); ++c) {
             texts[c] = row.Field(m_columns[c]);
         }
-        if (!ReadCase(texts, kBatchColumnNames, m_input, m_message)) {
+        // The plain shapes in one pass each; anything else, and every
+        // refusal, by the full readers.
+        const bool plain = ReadPlainAngle(texts[0], AngleKind::Latitude, m_input.dSiteLatitude) &&
+                           ReadPlainAngle(texts[1], AngleKind::Longitude, m_input.dSiteLongitude) &&
+                           ReadPlainAngle(texts[2], AngleKind::Longitude, m_input.dSat1Longitude) &&
+                           ReadPlainCount(texts[3], m_input.nSat1AzCount) &&
+                           ReadPlainAngle(texts[4], AngleKind::Longitude, m_input.dSat2Longitude) &&
+                           ReadPlainCount(texts[5], m_input.nSat2AzCount);
+        if (!plain && !ReadCase(texts, kBatchColumnNames, m_input, m_message)) {
             return false;
         }
         // The third satellite, when the row gives one, read as the case is.

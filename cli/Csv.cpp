@@ -458,9 +458,8 @@ bool CsvReader::ReadPlainLine(CsvRecord& record, std::size_t start)
     const char* const from = base + start;
     const char* const stop = base + end;
     const auto length = static_cast<std::size_t>(stop - from);
-    if (length > maxBytes || std::memchr(from, '"', length) != nullptr ||
-        std::memchr(from, '\r', length) != nullptr) {
-        return false; // a quote or a CR: the scan reads it
+    if (length > maxBytes) {
+        return false;
     }
     std::size_t count = 0;
     for (const char* field = from;; ++field) {
@@ -468,8 +467,11 @@ bool CsvReader::ReadPlainLine(CsvRecord& record, std::size_t start)
             return false;
         }
         const char* fieldEnd = field;
-        while (fieldEnd != stop && *fieldEnd != ',') {
+        while (fieldEnd != stop && !IsSpecialOutside(*fieldEnd)) {
             ++fieldEnd;
+        }
+        if (fieldEnd != stop && *fieldEnd != ',') {
+            return false; // a quote or a CR (the line's only LF ends it): the scan reads it
         }
         if (count == record.views.size()) {
             record.views.emplace_back();
