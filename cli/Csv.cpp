@@ -522,6 +522,15 @@ bool CsvReader::ReadRecord(CsvRecord& record)
     m_windowEnd = kNone;
     std::size_t pos = m_pos;
 
+    // The common case first: a record that starts in what was read, on a
+    // line of its own, and is a plain line.
+    if (!m_bAtStart && pos < m_buffer.size() && m_buffer[pos] != '\n' && m_buffer[pos] != '\r' &&
+        m_nOffset + pos >= m_nLinesUntil) {
+        record.nLine = m_nLine;
+        if (ReadPlainLine(record, pos)) {
+            return true;
+        }
+    }
     if (m_bAtStart) {
         m_bAtStart = false;
         if (Extent(pos + 2) > pos + 2 && m_buffer.compare(pos, 3, "\xEF\xBB\xBF") == 0) {
