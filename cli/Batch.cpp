@@ -294,20 +294,23 @@ class BatchRun {
             AppendCutFields(row);
             return false;
         }
-        CaseTexts texts;
-        for (std::size_t c = 0; c < texts.size(); ++c) {
-            texts[c] = row.Field(m_columns[c]);
-        }
         // The plain shapes in one pass each; anything else, and every
         // refusal, by the full readers.
-        const bool plain = ReadPlainAngle(texts[0], AngleKind::Latitude, m_input.dSiteLatitude) &&
-                           ReadPlainAngle(texts[1], AngleKind::Longitude, m_input.dSiteLongitude) &&
-                           ReadPlainAngle(texts[2], AngleKind::Longitude, m_input.dSat1Longitude) &&
-                           ReadPlainCount(texts[3], m_input.nSat1AzCount) &&
-                           ReadPlainAngle(texts[4], AngleKind::Longitude, m_input.dSat2Longitude) &&
-                           ReadPlainCount(texts[5], m_input.nSat2AzCount);
-        if (!plain && !ReadCase(texts, kBatchColumnNames, m_input, m_message)) {
-            return false;
+        const auto field = [&](std::size_t c) { return row.Field(m_columns[c]); };
+        const bool plain = ReadPlainAngle(field(0), AngleKind::Latitude, m_input.dSiteLatitude) &&
+                           ReadPlainAngle(field(1), AngleKind::Longitude, m_input.dSiteLongitude) &&
+                           ReadPlainAngle(field(2), AngleKind::Longitude, m_input.dSat1Longitude) &&
+                           ReadPlainCount(field(3), m_input.nSat1AzCount) &&
+                           ReadPlainAngle(field(4), AngleKind::Longitude, m_input.dSat2Longitude) &&
+                           ReadPlainCount(field(5), m_input.nSat2AzCount);
+        if (!plain) {
+            CaseTexts texts;
+            for (std::size_t c = 0; c < texts.size(); ++c) {
+                texts[c] = field(c);
+            }
+            if (!ReadCase(texts, kBatchColumnNames, m_input, m_message)) {
+                return false;
+            }
         }
         // The third satellite, when the row gives one, read as the case is.
         m_bSat3Given = false;

@@ -36,28 +36,37 @@ inline bool IsDigit(char c)
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
+// Reads digits from at up to the first other character (or end), adding
+// them to number, which wraps beyond 19 digits; returns where they stop.
+inline const char* AddDigits(const char* at, const char* end, std::uint64_t& number)
+{
+    for (; at != end; ++at) {
+        const auto digit = static_cast<unsigned char>(*at - '0');
+        if (digit > 9) {
+            break;
+        }
+        number = number * 10 + digit;
+    }
+    return at;
+}
+
 // Digits, then optionally a full stop and more digits, from text[pos] up
 // to the first other character; false unless there are 1 to 15 digits,
 // with at least one on each side of a full stop.
 inline bool ReadDecimal(std::string_view text, std::size_t& pos, double& value)
 {
     const char* const end = text.data() + text.size();
-    const char* at = text.data() + pos;
-    const char* const start = at;
+    const char* const start = text.data() + pos;
     std::uint64_t mantissa = 0;
-    while (at != end && IsDigit(*at)) {
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at++ - '0');
-    }
+    const char* at = AddDigits(start, end, mantissa);
     std::size_t digits = static_cast<std::size_t>(at - start);
     std::size_t fraction = 0;
     if (digits == 0 || digits > kMaxDecimalDigits) {
         return false;
     }
     if (at != end && *at == '.') {
-        const char* const fractionStart = ++at;
-        while (at != end && IsDigit(*at)) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at++ - '0');
-        }
+        const char* const fractionStart = at + 1;
+        at = AddDigits(fractionStart, end, mantissa);
         fraction = static_cast<std::size_t>(at - fractionStart);
         digits += fraction;
         if (fraction == 0 || digits > kMaxDecimalDigits) {
@@ -65,7 +74,8 @@ inline bool ReadDecimal(std::string_view text, std::size_t& pos, double& value)
         }
     }
     pos = static_cast<std::size_t>(at - text.data());
-    value = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+    // At most 15 digits: the integer, below 10^15, converts exactly.
+    value = static_cast<double>(static_cast<std::int64_t>(mantissa)) / kPowersOfTen[fraction];
     return true;
 }
 
@@ -91,7 +101,8 @@ inline bool ReadDigits(std::string_view text, std::size_t& pos, std::int32_t& va
 
 /// An angle in one of the plain shapes, as ReadAngle reads it; false, with
 /// degrees untouched, for any other text.
-inline bool ReadPlainAngle(std::string_view text, AngleKind kind, double& degrees)
+[[gnu::always_inline]] inline bool ReadPlainAngle(std::string_view text, AngleKind kind,
+                                                  double& degrees)
 {
     using namespace plain_numbers;
     if (text.empty()) {
