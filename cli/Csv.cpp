@@ -461,13 +461,16 @@ bool CsvReader::ReadPlainLine(CsvRecord& record, std::size_t start)
     if (length > maxBytes) {
         return false;
     }
+    // The line ends at stop in its CR or LF, which ends the search for the
+    // end of each field too.
     std::size_t count = 0;
+    const std::size_t maxFields = m_limits.nMaxFields;
     for (const char* field = from;; ++field) {
-        if (count == m_limits.nMaxFields) {
+        if (count == maxFields) {
             return false;
         }
         const char* fieldEnd = field;
-        while (fieldEnd != stop && !IsSpecialOutside(*fieldEnd)) {
+        while (!IsSpecialOutside(*fieldEnd)) {
             ++fieldEnd;
         }
         if (fieldEnd != stop && *fieldEnd != ',') {
