@@ -213,7 +213,11 @@ class BatchRun {
         put = std::copy(status.begin(), status.end(), put);
         *put++ = ',';
         if (m_message.empty() && m_sat3Lon == kNoColumn) {
-            put = std::copy(m_lineEnd.begin(), m_lineEnd.end(), put); // the row ends here
+            // The row ends here, in CRLF or LF.
+            if (m_lineEnd.size() == 2) {
+                *put++ = '\r';
+            }
+            *put++ = '\n';
             m_text.append(values, static_cast<std::size_t>(put - values));
         } else {
             m_text.append(values, static_cast<std::size_t>(put - values));

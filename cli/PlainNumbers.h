@@ -7,9 +7,10 @@
 // exactly the value that it gives; for any other text it returns false
 // without a word, and the caller hands the text to the full reader, which
 // decides and explains. The shapes, without a blank anywhere:
-//   - an angle: a sign, then D; or D, then a hemisphere letter of the
-//     angle's kind; or D:M, then such a letter. D is 1 to 15 digits in all,
-//     with at most one full stop between two of them; M is 1 to 9 digits.
+//   - an angle: D, with or without a sign before it; or D, then a
+//     hemisphere letter of the angle's kind; or D:M, then such a letter.
+//     D is 1 to 15 digits in all, with at most one full stop between two
+//     of them; M is 1 to 9 digits.
 //   - a count: 1 to 9 digits.
 // Up to 15 digits the digits form an integer that a double holds exactly,
 // as it holds every power of ten to 10^15, so that their one division is
