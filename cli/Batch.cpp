@@ -4,6 +4,7 @@
 #include "cli/CalibrationStatus.h"
 #include "cli/Check.h"
 #include "cli/FdStreams.h"
+#include "cli/PlainNumbers.h"
 #include "cli/Report.h"
 #include "cli/Solve.h"
 #include "cli/StopSignals.h"
@@ -157,9 +158,10 @@ class BatchRun {
         // The row's own columns, as many as the header has: those it lacks
         // are empty, and those beyond go into the message.
         const std::size_t columns = m_headerNames.size();
-        if (row.bPlain && row.nProblem == CsvProblem::None && row.nFieldCount == columns) {
-            m_text.append(row.rawText); // what writing each field would give
-            m_text.push_back(',');
+        const bool plainRow =
+            row.bPlain && row.nProblem == CsvProblem::None && row.nFieldCount == columns;
+        if (plainRow) {
+            m_text.append(row.rawText); // what writing each field would give; its comma follows
         } else {
             for (std::size_t i = 0; i < columns; ++i) {
                 if (i < row.nFieldCount) {
@@ -208,14 +210,16 @@ class BatchRun {
 
         // The three values and the status, made in one buffer and appended
         // at once: a batch writes millions of them.
-        // Room for three numbers of at most 11 characters, their commas, the
-        // longest status and a line end.
+        // Room for the comma after a plain row's fields, three numbers of at
+        // most 11 characters, their commas, the longest status and a line end.
         char values[80];
         char* put = values;
+        if (plainRow) {
+            *put++ = ',';
+        }
         const auto putInt = [&put](std::int32_t value) {
-            char digits[16];
-            const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-            put = std::copy(static_cast<const char*>(digits), end, put);
+            constexpr std::ptrdiff_t kIntChars = 11; // -2147483648
+            put = std::to_chars(put, put + kIntChars, value).ptr;
         };
         if (read && verdict.HasValues()) {
             putInt(result.nScaleFactor);
@@ -232,7 +236,11 @@ class BatchRun {
         put = std::copy(status.begin(), status.end(), put);
         *put++ = ',';
         if (m_message.empty() && m_sat3Lon == kNoColumn) {
-            put = std::copy(m_lineEnd.begin(), m_lineEnd.end(), put); // the row ends here
+            // The row ends here, in CRLF or LF.
+            if (m_lineEnd.size() == 2) {
+                *put++ = '\r';
+            }
+            *put++ = '\n';
             m_text.append(values, static_cast<std::size_t>(put - values));
         } else {
             m_text.append(values, static_cast<std::size_t>(put - values));
@@ -311,12 +319,23 @@ class BatchRun {
             AppendCutFields(row);
             return false;
         }
-        CaseTexts texts;
-        for (std::size_t c = 0; c < texts.size(); ++c) {
-            texts[c] = row.Field(m_columns[c]);
-        }
-        if (!ReadCase(texts, kBatchColumnNames, m_input, m_message)) {
-            return false;
+        // The plain shapes in one pass each; anything else, and every
+        // refusal, by the full readers.
+        const auto field = [&](std::size_t c) { return row.Field(m_columns[c]); };
+        const bool plain = ReadPlainAngle(field(0), AngleKind::Latitude, m_input.dSiteLatitude) &&
+                           ReadPlainAngle(field(1), AngleKind::Longitude, m_input.dSiteLongitude) &&
+                           ReadPlainAngle(field(2), AngleKind::Longitude, m_input.dSat1Longitude) &&
+                           ReadPlainCount(field(3), m_input.nSat1AzCount) &&
+                           ReadPlainAngle(field(4), AngleKind::Longitude, m_input.dSat2Longitude) &&
+                           ReadPlainCount(field(5), m_input.nSat2AzCount);
+        if (!plain) {
+            CaseTexts texts;
+            for (std::size_t c = 0; c < texts.size(); ++c) {
+                texts[c] = field(c);
+            }
+            if (!ReadCase(texts, kBatchColumnNames, m_input, m_message)) {
+                return false;
+            }
         }
         // The third satellite, when the row gives one, read as the case is.
         // A refused one does not refuse the case: m_sat3Problem says why.

@@ -458,18 +458,23 @@ bool CsvReader::ReadPlainLine(CsvRecord& record, std::size_t start)
     const char* const from = base + start;
     const char* const stop = base + end;
     const auto length = static_cast<std::size_t>(stop - from);
-    if (length > maxBytes || std::memchr(from, '"', length) != nullptr ||
-        std::memchr(from, '\r', length) != nullptr) {
-        return false; // a quote or a CR: the scan reads it
+    if (length > maxBytes) {
+        return false;
     }
+    // The line ends at stop in its CR or LF, which ends the search for the
+    // end of each field too.
     std::size_t count = 0;
+    const std::size_t maxFields = m_limits.nMaxFields;
     for (const char* field = from;; ++field) {
-        if (count == m_limits.nMaxFields) {
+        if (count == maxFields) {
             return false;
         }
         const char* fieldEnd = field;
-        while (fieldEnd != stop && *fieldEnd != ',') {
+        while (!IsSpecialOutside(*fieldEnd)) {
             ++fieldEnd;
+        }
+        if (fieldEnd != stop && *fieldEnd != ',') {
+            return false; // a quote or a CR (the line's only LF ends it): the scan reads it
         }
         if (count == record.views.size()) {
             record.views.emplace_back();
@@ -520,6 +525,15 @@ bool CsvReader::ReadRecord(CsvRecord& record)
     m_windowEnd = kNone;
     std::size_t pos = m_pos;
 
+    // The common case first: a record that starts in what was read, on a
+    // line of its own, and is a plain line.
+    if (!m_bAtStart && pos < m_buffer.size() && m_buffer[pos] != '\n' && m_buffer[pos] != '\r' &&
+        m_nOffset + pos >= m_nLinesUntil) {
+        record.nLine = m_nLine;
+        if (ReadPlainLine(record, pos)) {
+            return true;
+        }
+    }
     if (m_bAtStart) {
         m_bAtStart = false;
         if (Extent(pos + 2) > pos + 2 && m_buffer.compare(pos, 3, "\xEF\xBB\xBF") == 0) {

@@ -3,6 +3,8 @@
 // a batch run. A broken rule aborts with the input.
 //
 // Checks, beyond the sanitizers' own:
+// - the batch's one-pass readers of plain angles and counts take only what
+//   the full readers take, with the same values, and change nothing else;
 // - an accepted angle holds the form's entries within their ranges, and its
 //   value is the form's composition of them; a refused one is one line that
 //   starts with the argument's name and leaves the entry untouched;
@@ -17,6 +19,7 @@
 #include "cli/Arguments.h"
 #include "cli/Batch.h"
 #include "cli/Csv.h"
+#include "cli/PlainNumbers.h"
 #include "cli/Report.h"
 #include "fuzz/FuzzCheck.h"
 #include "ui/SignedAngle.h"
@@ -51,8 +54,26 @@ bool IsOneLineFor(const std::string& error, std::string_view name)
            error.size() > name.size();
 }
 
+// The batch's one-pass reader takes only what the full reader takes, with
+// the same bits, and leaves the rest untouched.
+void CheckPlainAngle(std::string_view text, AngleKind kind)
+{
+    double plain = -7.0;
+    if (!ReadPlainAngle(text, kind, plain)) {
+        Check(plain == -7.0, "plain angle reader changed a value it left", text);
+        return;
+    }
+    double full = 0.0;
+    std::string error;
+    Check(ReadAngle(text, kind, "ANGLE", full, error), "plain angle reader took a refused text",
+          text);
+    Check(std::memcmp(&plain, &full, sizeof plain) == 0,
+          "plain angle reader differs from the full reader", text);
+}
+
 void CheckAngle(std::string_view text, AngleKind kind)
 {
+    CheckPlainAngle(text, kind);
     const double maximum = kind == AngleKind::Latitude ? 90.0 : 180.0;
     const AngleEntry untouched{-7.0, -8, -9};
     AngleEntry entry = untouched;
@@ -79,10 +100,15 @@ void CheckCountAndHeight(std::string_view text)
 {
     std::int32_t count = -1;
     std::string error;
+    std::int32_t plain = -1;
+    const bool plainRead = ReadPlainCount(text, plain);
     if (ReadCount(text, "COUNT", count, error)) {
         Check(count >= kMinAzimuthCount && count <= kMaxAzimuthCount, "count out of range", text);
+        Check(!plainRead || plain == count, "plain count reader differs from the full reader",
+              text);
     } else {
         Check(count == -1 && IsOneLineFor(error, "COUNT"), "bad count refusal", text);
+        Check(!plainRead && plain == -1, "plain count reader took a refused text", text);
     }
     double metres = 12345.0;
     error.clear();

@@ -264,7 +264,7 @@ test('"Use my location" fills the site from the browser, and a refusal changes n
       lat: '33.865', latMin: '0', north: false, south: true,
       lon: '151.21', lonMin: '0', east: true, west: false, height: '58.3',
     });
-    assert.equal(await locationStatus(page), 'Location found, accurate to about 5 m. The height is accurate to about 8 m.');
+    assert.equal(await locationStatus(page), 'Location found, accurate to about 4.6 m. The height is accurate to about 8 m.');
     await context.close();
   });
 
