@@ -612,20 +612,88 @@ bool IsBelowHorizonAsShown(double dElevationDeg)
     return Fixed(dElevationDeg, 2)[0] == '-';
 }
 
-bool IsBelowHorizonAtSite(double dSiteLatDeg, double dSiteLonDeg, double dSatLonDeg)
+namespace {
+
+/// The horizon of a site at height 0 on WGS 84, for a quick judgement of
+/// geostationary satellites: the same geometry as the pointing angles', in
+/// plain vectors turned so that the site stands at longitude 0, where a
+/// satellite's place needs only the cosine of its longitude from the site.
+/// Batch judges every row's two satellites by it.
+class QuickHorizon {
+  public:
+    explicit QuickHorizon(double dSiteLatDeg)
+    {
+        constexpr double kA = 6378.137; // km
+        constexpr double kF = 1.0 / 298.257223563;
+        constexpr double kE2 = kF * (2.0 - kF);
+        const double sinLat = std::sin(dSiteLatDeg * kRad);
+        m_cosLat = std::cos(dSiteLatDeg * kRad);
+        const double n = kA / std::sqrt(1.0 - kE2 * sinLat * sinLat);
+        // The site's distance along its own up, and its squared distance
+        // from the Earth's centre.
+        m_siteUp = n * (m_cosLat * m_cosLat + (1.0 - kE2) * sinLat * sinLat);
+        const double x = n * m_cosLat;
+        const double z = n * (1.0 - kE2) * sinLat;
+        m_siteSquared = x * x + z * z;
+        m_siteX = x;
+    }
+
+    /// +1 where the satellite stands clearly above the shown horizon
+    /// (-0.005 degrees), -1 clearly below, 0 near it.
+    int Judge(double dSiteLonDeg, double dSatLonDeg) const
+    {
+        constexpr double kR = kGeostationaryRadiusKm;
+        const double c = std::cos((dSatLonDeg - dSiteLonDeg) * kRad);
+        const double up = kR * m_cosLat * c - m_siteUp;
+        const double squared = kR * kR - 2.0 * kR * m_siteX * c + m_siteSquared;
+        // sin(0.01 degrees) and sin(0.02 degrees), squared: far under the
+        // rounding of either figure, far over their difference.
+        constexpr double kAbove = 3.0461741e-8;
+        constexpr double kBelow = 1.2184696e-7;
+        if (up >= 0.0 && up * up >= kAbove * squared)
+            return 1;
+        if (up < 0.0 && up * up >= kBelow * squared)
+            return -1;
+        return 0;
+    }
+
+  private:
+    static constexpr double kRad = 3.14159265358979323846 / 180.0;
+    double m_cosLat = 0.0;
+    double m_siteUp = 0.0;
+    double m_siteX = 0.0;
+    double m_siteSquared = 0.0;
+};
+
+bool IsBelowHorizonJudged(const QuickHorizon& horizon, double dSiteLatDeg, double dSiteLonDeg,
+                          double dSatLonDeg)
 {
-    if (!(std::fabs(dSiteLatDeg) <= 90.0))
-        return true;
+    // Far from the shown boundary the quick figure decides; near it, the
+    // pointing angles themselves, as the report shows them.
+    if (const int judged = horizon.Judge(dSiteLonDeg, dSatLonDeg); judged != 0)
+        return judged < 0;
     return IsBelowHorizonAsShown(
         ComputePointingAngles(dSiteLatDeg, dSiteLonDeg, 0.0, dSatLonDeg).dElevationDeg);
 }
 
+} // namespace
+
+bool IsBelowHorizonAtSite(double dSiteLatDeg, double dSiteLonDeg, double dSatLonDeg)
+{
+    if (!(std::fabs(dSiteLatDeg) <= 90.0))
+        return true;
+    return IsBelowHorizonJudged(QuickHorizon(dSiteLatDeg), dSiteLatDeg, dSiteLonDeg, dSatLonDeg);
+}
+
 int FirstSatelliteBelowHorizon(const AzimuthCalibrationInput& calibration)
 {
-    if (IsBelowHorizonAtSite(calibration.dSiteLatitude, calibration.dSiteLongitude,
+    if (!(std::fabs(calibration.dSiteLatitude) <= 90.0))
+        return 1;
+    const QuickHorizon horizon(calibration.dSiteLatitude);
+    if (IsBelowHorizonJudged(horizon, calibration.dSiteLatitude, calibration.dSiteLongitude,
                              calibration.dSat1Longitude))
         return 1;
-    if (IsBelowHorizonAtSite(calibration.dSiteLatitude, calibration.dSiteLongitude,
+    if (IsBelowHorizonJudged(horizon, calibration.dSiteLatitude, calibration.dSiteLongitude,
                              calibration.dSat2Longitude))
         return 2;
     return 0;

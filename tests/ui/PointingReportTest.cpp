@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 
 namespace {
@@ -255,6 +256,41 @@ TEST(PointingReportTest, TheCalibrationsHorizon)
     // On the edge, as look shows it: 0.00 is on the horizon, -0.01 below.
     EXPECT_FALSE(IsBelowHorizonAtSite(0.0, 0.0, 81.3044));
     EXPECT_TRUE(IsBelowHorizonAtSite(0.0, 0.0, 81.3047));
+}
+
+// The quick judgement that batch runs on every row says what the shown
+// elevation says, everywhere and most of all near the horizon.
+TEST(PointingReportTest, TheQuickHorizonAgreesWithTheShownElevation)
+{
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> lat(-90.0, 90.0);
+    std::uniform_real_distribution<double> lon(-180.0, 180.0);
+    int nearEdge = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double siteLat = lat(random);
+        const double siteLon = lon(random);
+        double satLon = lon(random);
+        // Half of the cases on the horizon's edge: the satellite moved to
+        // where the elevation crosses zero, found by halving.
+        if (i % 2 == 1) {
+            double up = siteLon;
+            double down = siteLon + 180.0;
+            if (ComputePointingAngles(siteLat, siteLon, 0.0, up).dElevationDeg < 0.0)
+                continue; // a site that sees no satellite at all
+            for (int k = 0; k < 60; ++k) {
+                const double mid = (up + down) / 2.0;
+                (ComputePointingAngles(siteLat, siteLon, 0.0, mid).dElevationDeg >= 0.0 ? up
+                                                                                        : down) =
+                    mid;
+            }
+            satLon = up + std::uniform_real_distribution<double>(-0.02, 0.02)(random);
+            ++nearEdge;
+        }
+        const double shown = ComputePointingAngles(siteLat, siteLon, 0.0, satLon).dElevationDeg;
+        ASSERT_EQ(IsBelowHorizonAtSite(siteLat, siteLon, satLon), IsBelowHorizonAsShown(shown))
+            << siteLat << " " << siteLon << " " << satLon << " " << shown;
+    }
+    EXPECT_GT(nearEdge, 5000);
 }
 
 // The World Magnetic Model's zones: a caution from 2000 to 6000 nT, no
