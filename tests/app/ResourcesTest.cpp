@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <regex>
 #include <string>
+#include <vector>
 
 extern const unsigned char kAppIconFile[];
 extern const std::size_t kAppIconFileSize;
@@ -58,16 +58,27 @@ TEST(Resources, VersionRecordCarriesTheProjectVersion)
     // whole numbers that each fit the record's 16 bits, and that every
     // place shows the same one.
     const std::string text = OSTRAVEN_VERSION_TEXT;
-    std::smatch parts;
-    const std::regex form(R"(^(0|[1-9][0-9]{0,4})\.(0|[1-9][0-9]{0,4})\.(0|[1-9][0-9]{0,4})\.)"
-                          R"((0|[1-9][0-9]{0,4})$)");
-    ASSERT_TRUE(std::regex_match(text, parts, form)) << text;
+    // Four whole numbers, each without a leading zero and within 16 bits,
+    // split by full stops.
+    std::vector<std::string> parts(1);
+    for (const char c : text) {
+        if (c == '.')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    ASSERT_EQ(parts.size(), 4u) << text;
     unsigned version[4] = {};
     std::string commas;
     for (std::size_t i = 0; i < 4; ++i) {
-        version[i] = static_cast<unsigned>(std::stoul(parts[i + 1].str()));
+        const std::string& part = parts[i];
+        ASSERT_TRUE(!part.empty() && part.size() <= 5 &&
+                    part.find_first_not_of("0123456789") == std::string::npos &&
+                    (part == "0" || part[0] != '0'))
+            << text;
+        version[i] = static_cast<unsigned>(std::stoul(part));
         EXPECT_LE(version[i], 0xFFFFu) << text;
-        commas += (i ? ", " : "") + parts[i + 1].str();
+        commas += (i ? ", " : "") + part;
     }
     const VersionRecord& v = AppVersionRecord();
     EXPECT_EQ(std::memcmp(v.fileVersion, version, sizeof version), 0);
