@@ -79,6 +79,13 @@ def check(program, weston, module):
                           # context needs no seat.
                           QT_IM_MODULE="compose")
         client_env = session.program_env(client_env, runtime)
+        # Qt unloads its Wayland plugin, and the client libraries with it,
+        # before the sanitizer's leak check at exit, which then finds
+        # allocations from no known library that no suppression can name
+        # (seen with Debian 12's current libraries). This check is of the
+        # app id and a clean close; the suite's own tests look for leaks.
+        if client_env.get("ASAN_OPTIONS"):
+            client_env["ASAN_OPTIONS"] += ":detect_leaks=0"
         with open(client_log, "w") as log:
             app = processes.start([program], env=client_env, stdout=log, stderr=subprocess.STDOUT)
 
