@@ -4,6 +4,7 @@
 #include "ui/NumberText.h"
 #include "ui/SignedAngle.h"
 
+#include <cmath>
 #include <cstddef>
 #include <type_traits>
 
@@ -244,4 +245,19 @@ bool ReadHeight(std::string_view text, std::string_view name, double& metres, st
     }
     metres = value;
     return true;
+}
+
+bool ReadPointingSite(std::string_view siteLat, std::string_view siteLon,
+                      std::optional<std::string_view> height, double& latitude, double& longitude,
+                      double& heightM, std::string& error)
+{
+    if (!ReadAngle(siteLat, AngleKind::Latitude, "SITE_LAT", latitude, error) ||
+        !ReadAngle(siteLon, AngleKind::Longitude, "SITE_LON", longitude, error))
+        return false;
+    if (std::fabs(latitude) > 90.0) {
+        error = std::string("SITE_LAT: ") + kMsgPointingPastPole;
+        return false;
+    }
+    heightM = 0.0;
+    return !height || ReadHeight(*height, "--height", heightM, error);
 }

@@ -22,6 +22,7 @@
 #include "ui/EntryRanges.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,3 +59,10 @@ bool ReadCount(std::string_view text, std::string_view name, std::int32_t& count
 /// sign allowed) and checks it against the Pointing window's range,
 /// kMinPointingHeightM..kMaxPointingHeightM.
 bool ReadHeight(std::string_view text, std::string_view name, double& metres, std::string& error);
+
+/// The site that look and sun point from: SITE_LAT and SITE_LON as angles,
+/// on the Earth (the form takes 90 degrees and 59 minutes, past the pole),
+/// and --height when given (0 m otherwise).
+bool ReadPointingSite(std::string_view siteLat, std::string_view siteLon,
+                      std::optional<std::string_view> height, double& latitude, double& longitude,
+                      double& heightM, std::string& error);

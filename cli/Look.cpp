@@ -9,8 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-
 int RunLook(std::string_view siteLat, std::string_view siteLon,
             const std::vector<std::string>& satLons, std::optional<std::string_view> height,
             bool json, std::ostream& out, std::ostream& err, std::optional<std::string_view> date)
@@ -19,18 +17,7 @@ int RunLook(std::string_view siteLat, std::string_view siteLon,
     double dSiteLat = 0.0;
     double dSiteLon = 0.0;
     double dHeightM = 0.0;
-    if (!ReadAngle(siteLat, AngleKind::Latitude, "SITE_LAT", dSiteLat, error) ||
-        !ReadAngle(siteLon, AngleKind::Longitude, "SITE_LON", dSiteLon, error)) {
-        ReportError(err, error);
-        return kExitBadInput;
-    }
-    // The form takes 90 degrees and 59 minutes, past the pole; a site for
-    // pointing must lie on the Earth.
-    if (std::fabs(dSiteLat) > 90.0) {
-        ReportError(err, std::string("SITE_LAT: ") + kMsgPointingPastPole);
-        return kExitBadInput;
-    }
-    if (height && !ReadHeight(*height, "--height", dHeightM, error)) {
+    if (!ReadPointingSite(siteLat, siteLon, height, dSiteLat, dSiteLon, dHeightM, error)) {
         ReportError(err, error);
         return kExitBadInput;
     }

@@ -14,6 +14,8 @@ std::filesystem::path& FolderOverride()
     return folder;
 }
 
+} // namespace
+
 bool ReadDigits(std::string_view text, int& value)
 {
     value = 0;
@@ -24,8 +26,6 @@ bool ReadDigits(std::string_view text, int& value)
     }
     return !text.empty();
 }
-
-} // namespace
 
 ModelDate TodayUtc()
 {

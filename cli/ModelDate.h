@@ -15,6 +15,9 @@ struct ModelDate {
 /// Today's date in UTC.
 ModelDate TodayUtc();
 
+/// Reads text of ASCII digits alone, at least one, as a whole number.
+bool ReadDigits(std::string_view text, int& value);
+
 /// Reads a date written YYYY-MM-DD (a real Gregorian date). Returns false
 /// with error set to one line naming `name` otherwise.
 bool ReadModelDate(std::string_view text, std::string_view name, ModelDate& date,

@@ -12,7 +12,6 @@
 
 #include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -65,17 +64,6 @@ std::string FormatUtc(std::int64_t seconds)
     return text;
 }
 
-bool ReadNumber(std::string_view text, int& value)
-{
-    value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    return !text.empty();
-}
-
 constexpr const char* kYearsRule = " lies outside the years the Sun is computed for, 1972 to 2100.";
 
 bool InYears(std::int64_t seconds)
@@ -95,8 +83,8 @@ bool ReadUtcTime(std::string_view text, std::string_view name, std::int64_t& sec
     const bool shaped =
         text.size() == 20 && text[10] == 'T' && text[13] == ':' && text[16] == ':' &&
         text[19] == 'Z' && ReadModelDate(text.substr(0, 10), name, date, ignored) &&
-        ReadNumber(text.substr(11, 2), hour) && ReadNumber(text.substr(14, 2), minute) &&
-        ReadNumber(text.substr(17, 2), second) && hour < 24 && minute < 60 && second < 60;
+        ReadDigits(text.substr(11, 2), hour) && ReadDigits(text.substr(14, 2), minute) &&
+        ReadDigits(text.substr(17, 2), second) && hour < 24 && minute < 60 && second < 60;
     if (!shaped) {
         error = std::string(name) + ": \"" + std::string(text) +
                 "\" is not a UTC time written YYYY-MM-DDTHH:MM:SSZ.";
@@ -128,16 +116,7 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
     double dSiteLat = 0.0;
     double dSiteLon = 0.0;
     double dHeightM = 0.0;
-    if (!ReadAngle(siteLat, AngleKind::Latitude, "SITE_LAT", dSiteLat, error) ||
-        !ReadAngle(siteLon, AngleKind::Longitude, "SITE_LON", dSiteLon, error)) {
-        ReportError(err, error);
-        return kExitBadInput;
-    }
-    if (std::fabs(dSiteLat) > 90.0) {
-        ReportError(err, "SITE_LAT: a site for pointing lies at most 90 degrees from the equator.");
-        return kExitBadInput;
-    }
-    if (height && !ReadHeight(*height, "--height", dHeightM, error)) {
+    if (!ReadPointingSite(siteLat, siteLon, height, dSiteLat, dSiteLon, dHeightM, error)) {
         ReportError(err, error);
         return kExitBadInput;
     }

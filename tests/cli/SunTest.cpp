@@ -129,6 +129,11 @@ TEST(SunCommand, BadArgumentsGetOneLineAndStatusTwo)
     const CliRun run = RunCliOn({"sun", "95N", "90W"});
     EXPECT_EQ(run.status, kExitBadInput);
     EXPECT_EQ(run.err, "ostraven-cli: SITE_LAT: Please enter a number between 0 and 90.\n");
+    // Past the pole, as the form's minutes allow: look's sentence, word for word.
+    const CliRun pole = RunCliOn({"sun", "90:30N", "90W"});
+    EXPECT_EQ(pole.status, kExitBadInput);
+    EXPECT_EQ(pole.err, "ostraven-cli: SITE_LAT: A site for pointing lies at most 90 degrees from "
+                        "the equator.\n");
 }
 
 } // namespace
