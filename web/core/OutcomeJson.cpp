@@ -5,7 +5,11 @@
 
 #include <cstdio>
 
-std::string JsonString(const std::string& text)
+namespace {
+
+// A box's text is 8-bit, one code point a byte; the report's texts are
+// UTF-8, kept as they are, their line breaks written short.
+std::string Quoted(const std::string& text, bool utf8)
 {
     std::string out = "\"";
     for (const char c : text) {
@@ -13,7 +17,9 @@ std::string JsonString(const std::string& text)
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-        } else if (byte < 0x20 || byte >= 0x7f) {
+        } else if (utf8 && c == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20 || byte == 0x7f || (!utf8 && byte > 0x7f)) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
             out += escaped;
@@ -22,6 +28,18 @@ std::string JsonString(const std::string& text)
         }
     }
     return out + "\"";
+}
+
+} // namespace
+
+std::string JsonString(const std::string& text)
+{
+    return Quoted(text, false);
+}
+
+std::string JsonUtf8String(const std::string& text)
+{
+    return Quoted(text, true);
 }
 
 std::string FormEntriesJson(const FormEntries& entries)

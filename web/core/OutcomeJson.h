@@ -25,3 +25,6 @@ std::string FormDescriptionJson(const char* version);
 /// text as a JSON string, quotes included; a byte beyond ASCII is written
 /// as the code point of the same number.
 std::string JsonString(const std::string& text);
+
+/// text as a JSON string, quotes included, its UTF-8 kept as it is.
+std::string JsonUtf8String(const std::string& text);

@@ -1,5 +1,7 @@
 #include "web/core/ReportJson.h"
 
+#include "web/core/OutcomeJson.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -231,27 +233,6 @@ std::string Sun(const SunReport& s)
 }
 
 } // namespace
-
-std::string JsonUtf8String(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 std::string PointingReportJson(const PointingReport& r)
 {

@@ -15,6 +15,3 @@
 /// Texts are UTF-8 as the report holds them (the degree sign included); a
 /// figure that is not given has "value": null.
 std::string PointingReportJson(const PointingReport& report);
-
-/// text as a JSON string, quotes included, its UTF-8 kept as it is.
-std::string JsonUtf8String(const std::string& text);
