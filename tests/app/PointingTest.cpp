@@ -36,6 +36,16 @@ std::string Shown(CDialog& dlg, int id)
     return dlg.GetDlgItem(id)->GetWindowText();
 }
 
+/// Each line of a label's text fits its box, where a verdict's two lines
+/// must stand whole.
+void ExpectEachLineFits(CDialog& dlg, int id)
+{
+    auto* label = static_cast<QLabel*>(dlg.GetDlgItem(id)->GetSafeHwnd());
+    for (const QString& line : label->text().split('\n'))
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+            << line.toStdString();
+}
+
 /// The number at the start of a shown value ("196.84°" gives 196.84).
 double Number(const std::string& text)
 {
@@ -459,10 +469,7 @@ TEST(Pointing, APredictionOutOfRangeIsNoCheck)
         EXPECT_EQ(Shown(w, IDC_PT_PREDICTED), "");
         EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT),
                   "The line predicts 5833259484 here, outside\n0 to 65535: it cannot hold there.");
-        auto* text = static_cast<QLabel*>(w.GetDlgItem(IDC_PT_CHECK_TEXT)->GetSafeHwnd());
-        for (const QString& line : text->text().split('\n'))
-            EXPECT_LE(text->fontMetrics().horizontalAdvance(line), text->contentsRect().width())
-                << line.toStdString();
+        ExpectEachLineFits(w, IDC_PT_CHECK_TEXT);
     });
     // Satellite 1 on the wrong side of the sky: whatever satellite 3 reads,
     // the line through it holds nowhere.
@@ -478,10 +485,7 @@ TEST(Pointing, APredictionOutOfRangeIsNoCheck)
         EXPECT_EQ(Shown(w, IDC_PT_PREDICTED), "");
         EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT),
                   "Satellite 1 is below the horizon:\nno calibration on it can hold.");
-        auto* text = static_cast<QLabel*>(w.GetDlgItem(IDC_PT_CHECK_TEXT)->GetSafeHwnd());
-        for (const QString& line : text->text().split('\n'))
-            EXPECT_LE(text->fontMetrics().horizontalAdvance(line), text->contentsRect().width())
-                << line.toStdString();
+        ExpectEachLineFits(w, IDC_PT_CHECK_TEXT);
     });
 }
 
@@ -543,11 +547,7 @@ TEST(Pointing, AnOverheadSatelliteHasNoAzimuth)
         EXPECT_EQ(Shown(w, IDC_PT_SEPARATION), "none (overhead)");
         EXPECT_EQ(Shown(w, IDC_PT_SEPARATION_HINT),
                   "Satellite 1 stands overhead: it has\nno azimuth, choose another.");
-        // Each of its lines fits its box.
-        auto* hint = static_cast<QLabel*>(w.GetDlgItem(IDC_PT_SEPARATION_HINT)->GetSafeHwnd());
-        for (const QString& line : hint->text().split('\n'))
-            EXPECT_LE(hint->fontMetrics().horizontalAdvance(line), hint->contentsRect().width())
-                << line.toStdString();
+        ExpectEachLineFits(w, IDC_PT_SEPARATION_HINT);
     });
 
     // Satellite 2 below the horizon, so that the plot shows satellite 1 alone.
