@@ -6,63 +6,14 @@
 #include "cli/Report.h"
 #include "engine/Pointing.h"
 #include "engine/Sun.h"
-#include "ui/NumberText.h"
+#include "ui/PointingReport.h"
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
-
-// Fixed decimals by to_chars: the full stop whatever the locale.
-std::string FormatFixed(double value, int decimals)
-{
-    char text[64];
-    const std::to_chars_result written =
-        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, decimals);
-    if (written.ec != std::errc{}) {
-        return FormatDoubleText(value);
-    }
-    return std::string(text, written.ptr);
-}
-
-double ValueOf(const std::string& text)
-{
-    double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-std::string AzimuthText(double degrees)
-{
-    std::string text = FormatFixed(degrees, 2);
-    return text == "360.00" ? std::string("0.00") : text;
-}
-
-// An elevation that rounds to zero is on the horizon, never "-0.00".
-std::string ElevationText(double degrees)
-{
-    std::string text = FormatFixed(degrees, 2);
-    return text == "-0.00" ? std::string("0.00") : text;
-}
-
-std::string FormatUtc(std::int64_t seconds)
-{
-    const std::int64_t days = (seconds >= 0 ? seconds : seconds - 86399) / 86400;
-    const std::int64_t inDay = seconds - days * 86400;
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    CivilFromDays(days, year, month, day);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, month, day,
-                  static_cast<int>(inDay / 3600), static_cast<int>(inDay / 60 % 60),
-                  static_cast<int>(inDay % 60));
-    return text;
-}
 
 constexpr const char* kYearsRule = " lies outside the years the Sun is computed for, 1972 to 2100.";
 
@@ -134,24 +85,25 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
                 return kExitBadInput;
             }
         } else if (!InYears(t)) {
-            ReportError(err, "the clock's time, " + FormatUtc(t) + "," + kYearsRule);
+            ReportError(err, "the clock's time, " + UtcInstantText(t) + "," + kYearsRule);
             return kExitBadInput;
         }
         const SunPosition sun =
             ComputeSunPosition(dSiteLat, dSiteLon, dHeightM, static_cast<double>(t));
-        const std::string azimuth = AzimuthText(sun.dAzimuthDeg);
-        const std::string elevation = ElevationText(sun.dElevationDeg);
-        const bool below = elevation.starts_with('-');
+        const ReportFigure azimuth = AzimuthFigure(sun.dAzimuthDeg);
+        const ReportFigure elevation = DegreesFigure(sun.dElevationDeg);
+        const bool below = IsBelowHorizonAsShown(sun.dElevationDeg);
         if (json) {
             nlohmann::ordered_json object;
-            object["time"] = FormatUtc(t);
-            object["azimuth"] = ValueOf(azimuth);
-            object["elevation"] = ValueOf(elevation);
+            object["time"] = UtcInstantText(t);
+            object["azimuth"] = azimuth.dValue;
+            object["elevation"] = elevation.dValue;
             object["below_horizon"] = below;
             out << DumpJsonLine(object) << '\n';
         } else {
-            out << "Sun at " << FormatUtc(t) << ": azimuth " << azimuth << ", geometric elevation "
-                << elevation << (below ? ", below the horizon" : "") << '\n';
+            out << "Sun at " << UtcInstantText(t) << ": azimuth " << azimuth.strNumber
+                << ", geometric elevation " << elevation.strNumber
+                << (below ? ", below the horizon" : "") << '\n';
         }
         return kExitOk;
     }
@@ -183,27 +135,27 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
             return kExitBadInput;
         }
         const PointingAngles look = ComputePointingAngles(dSiteLat, dSiteLon, dHeightM, dSatLon);
-        const std::string azimuth = AzimuthText(look.dAzimuthDeg);
+        const ReportFigure azimuth = AzimuthFigure(look.dAzimuthDeg);
         const std::vector<SunShadowTime> times =
             FindSunShadowTimes(dSiteLat, dSiteLon, dHeightM, look.dAzimuthDeg, dayStart);
 
         nlohmann::ordered_json object;
-        object["longitude"] = dSatLon;
-        object["azimuth"] = ValueOf(azimuth);
+        object["longitude"] = dSatLon + 0.0; // never -0
+        object["azimuth"] = azimuth.dValue;
         object["sun_times"] = nlohmann::ordered_json::array();
-        lines += "Satellite at " + FormatDoubleText(dSatLon) + ": azimuth " + azimuth;
+        lines += "Satellite at " + LongitudeNumberText(dSatLon) + ": azimuth " + azimuth.strNumber;
         if (times.empty()) {
             lines += ", the Sun not at that azimuth on " + FormatModelDate(day);
         }
         for (std::size_t k = 0; k < times.size(); ++k) {
-            const std::string when = FormatUtc(times[k].nUtcSeconds);
-            const std::string elevation = ElevationText(times[k].sun.dElevationDeg);
+            const std::string when = UtcInstantText(times[k].nUtcSeconds);
+            const ReportFigure elevation = DegreesFigure(times[k].sun.dElevationDeg);
             nlohmann::ordered_json entry;
             entry["time"] = when;
-            entry["sun_elevation"] = ValueOf(elevation);
+            entry["sun_elevation"] = elevation.dValue;
             object["sun_times"].push_back(std::move(entry));
             lines += (k == 0 ? ", Sun there at " : " and at ") + when +
-                     " (Sun's geometric elevation " + elevation + ")";
+                     " (Sun's geometric elevation " + elevation.strNumber + ")";
         }
         lines += '\n';
         array.push_back(std::move(object));

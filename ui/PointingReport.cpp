@@ -323,7 +323,7 @@ SunTimeReport ShadowTime(const PointingReportInput& in, const SunShadowTime& fou
 {
     SunTimeReport t;
     t.nUtcSeconds = found.nUtcSeconds;
-    t.strUtc = DayText(t.nUtcSeconds) + "T" + ClockText(t.nUtcSeconds, true) + "Z";
+    t.strUtc = UtcInstantText(t.nUtcSeconds);
     t.strUtcClock = ClockText(t.nUtcSeconds, true);
     t.strLocalClock = ClockText(t.nUtcSeconds + LocalOffsetAt(in, t.nUtcSeconds), true);
     t.sunElevation = Degrees(found.sun.dElevationDeg);
@@ -712,6 +712,21 @@ SatelliteReport HorizonLookAtSite(const AzimuthCalibrationInput& calibration,
 std::string LongitudeNumberText(double dLongitudeDeg)
 {
     return FormatDoubleText(dLongitudeDeg + 0.0);
+}
+
+ReportFigure AzimuthFigure(double dAzimuthDeg)
+{
+    return Azimuth(dAzimuthDeg);
+}
+
+ReportFigure DegreesFigure(double dDegrees)
+{
+    return Degrees(dDegrees);
+}
+
+std::string UtcInstantText(std::int64_t nUtcSeconds)
+{
+    return DayText(nUtcSeconds) + "T" + ClockText(nUtcSeconds, true) + "Z";
 }
 
 CheckReport MakeCheckReport(const AzimuthCalibrationInput& calibration,

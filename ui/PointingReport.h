@@ -270,3 +270,12 @@ std::string UnwrappedCountText(double rounded);
 /// A satellite's longitude as the command line echoes it: "%.15g", never
 /// "-0".
 std::string LongitudeNumberText(double dLongitudeDeg);
+
+/// An azimuth as every front end shows it: two decimals, and one that
+/// rounds to 360.00 is north, 0.00.
+ReportFigure AzimuthFigure(double dAzimuthDeg);
+/// An angle such as an elevation: two decimals, never "-0.00".
+ReportFigure DegreesFigure(double dDegrees);
+/// A UTC instant as the report and the command line write it:
+/// "2026-06-21T18:00:00Z".
+std::string UtcInstantText(std::int64_t nUtcSeconds);
