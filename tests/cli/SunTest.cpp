@@ -129,6 +129,10 @@ TEST(SunCommand, BadArgumentsGetOneLineAndStatusTwo)
     const CliRun run = RunCliOn({"sun", "95N", "90W"});
     EXPECT_EQ(run.status, kExitBadInput);
     EXPECT_EQ(run.err, "ostraven-cli: SITE_LAT: Please enter a number between 0 and 90.\n");
+    // A satellite at -0 is echoed as look echoes it.
+    const CliRun zero = RunCliOn({"sun", "40N", "90W", "-0", "--date", "2026-06-21"});
+    EXPECT_EQ(zero.status, kExitOk);
+    EXPECT_TRUE(zero.out.starts_with("Satellite at 0: azimuth ")) << zero.out;
     // Past the pole, as the form's minutes allow: look's sentence, word for word.
     const CliRun pole = RunCliOn({"sun", "90:30N", "90W"});
     EXPECT_EQ(pole.status, kExitBadInput);
