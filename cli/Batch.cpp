@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -179,34 +180,13 @@ class BatchRun {
         if (read) {
             verdict = SolveAndJudge(m_input, result);
             status = verdict.pszName;
-            m_message = verdict.strMessage;
+            m_message.swap(verdict.strMessage); // no copy; each keeps a buffer
         }
-        // The check on a third satellite: its own refusal or verdict takes
-        // the row's status only when the calibration itself is ok, and never
-        // empties the calibration's columns.
-        CheckReport check;
-        const bool checked = read && verdict.HasLine() && m_bSat3Given && m_sat3Problem.empty();
-        if (checked) {
-            const SatelliteReport sat3Look = HorizonLookAtSite(m_input, m_dSat3Lon);
-            check = MakeCheckReport(m_input, m_dSat3Lon,
-                                    m_bSat3CountGiven ? std::optional<std::int32_t>(m_nSat3Count)
-                                                      : std::nullopt,
-                                    &sat3Look);
+        bool ok = read && verdict.IsUsable();
+        if (m_sat3Lon != kNoColumn) {
+            JudgeThirdSatellite(read, verdict, status, ok);
         }
-        if (read && verdict.IsUsable()) {
-            if (!m_sat3Problem.empty()) {
-                status = "invalid";
-                m_message = m_sat3Problem;
-            } else if (const std::string why = checked ? CheckMessage(check) : std::string();
-                       !why.empty()) {
-                status = check.nStatus == CheckStatus::BelowHorizon ? "sat3_below_horizon"
-                                                                    : "prediction_out_of_range";
-                m_message = why;
-            }
-        } else if (read && !m_sat3Problem.empty()) {
-            m_message += "; " + m_sat3Problem;
-        }
-        m_bAllUsable = m_bAllUsable && status == "ok";
+        m_bAllUsable = m_bAllUsable && ok;
 
         // The three values and the status, made in one buffer and appended
         // at once: a batch writes millions of them.
@@ -246,7 +226,7 @@ class BatchRun {
             m_text.append(values, static_cast<std::size_t>(put - values));
             AppendCsvField(m_text, m_message);
             if (m_sat3Lon != kNoColumn) {
-                AppendCheck(check, checked);
+                m_text.append(m_checkColumns);
             }
             m_text.append(m_lineEnd);
         }
@@ -275,20 +255,50 @@ class BatchRun {
     }
 
   private:
-    // The check's three columns: empty without a check, and each empty
-    // where the check gives no figure.
-    void AppendCheck(const CheckReport& check, bool checked)
+    // The check on a third satellite: its own refusal or verdict takes the
+    // row's status only when the calibration itself is ok, and never
+    // empties the calibration's columns. Its three columns go into
+    // m_checkColumns, with the comma before them: empty without a check,
+    // and each empty where the check gives no figure. Out of line, since a
+    // report is a dozen strings, which rows without a third satellite
+    // should not pay for.
+    [[gnu::noinline]] void JudgeThirdSatellite(bool read, const CalibrationVerdict& verdict,
+                                               std::string_view& status, bool& ok)
     {
-        m_text.push_back(',');
-        if (!checked) {
-            m_text.append(",,");
+        std::optional<CheckReport> check;
+        if (read && verdict.HasLine() && m_bSat3Given && m_sat3Problem.empty()) {
+            const SatelliteReport sat3Look = HorizonLookAtSite(m_input, m_dSat3Lon);
+            check = MakeCheckReport(m_input, m_dSat3Lon,
+                                    m_bSat3CountGiven ? std::optional<std::int32_t>(m_nSat3Count)
+                                                      : std::nullopt,
+                                    &sat3Look);
+        }
+        if (ok) {
+            if (!m_sat3Problem.empty()) {
+                status = "invalid";
+                m_message = m_sat3Problem;
+                ok = false;
+            } else if (const std::string why = check ? CheckMessage(*check) : std::string();
+                       !why.empty()) {
+                status = check->nStatus == CheckStatus::BelowHorizon ? "sat3_below_horizon"
+                                                                     : "prediction_out_of_range";
+                m_message = why;
+                ok = false;
+            }
+        } else if (read && !m_sat3Problem.empty()) {
+            m_message += "; " + m_sat3Problem;
+        }
+        m_checkColumns.clear();
+        m_checkColumns.push_back(',');
+        if (!check) {
+            m_checkColumns.append(",,");
             return;
         }
-        m_text.append(check.predictedCount.strNumber);
-        m_text.push_back(',');
-        m_text.append(check.differenceCounts.strNumber);
-        m_text.push_back(',');
-        m_text.append(check.differenceDegrees.strNumber);
+        m_checkColumns.append(check->predictedCount.strNumber);
+        m_checkColumns.push_back(',');
+        m_checkColumns.append(check->differenceCounts.strNumber);
+        m_checkColumns.push_back(',');
+        m_checkColumns.append(check->differenceDegrees.strNumber);
     }
 
     void AppendInt(std::int32_t value)
@@ -389,6 +399,7 @@ class BatchRun {
     bool m_bSat3Given = false;
     bool m_bSat3CountGiven = false;
     std::string m_sat3Problem;
+    std::string m_checkColumns;
     double m_dSat3Lon = 0.0;
     std::int32_t m_nSat3Count = 0;
 };

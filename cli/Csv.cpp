@@ -8,6 +8,10 @@
 #include <initializer_list>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // How a malformed record is kept from swallowing the rest of the input: a
 // record that spans lines and turns out malformed, or runs to the end of
 // the input inside quotes, or past the size limit, gives way to its first
@@ -461,29 +465,65 @@ bool CsvReader::ReadPlainLine(CsvRecord& record, std::size_t start)
     if (length > maxBytes) {
         return false;
     }
-    // The line ends at stop in its CR or LF, which ends the search for the
-    // end of each field too.
     std::size_t count = 0;
     const std::size_t maxFields = m_limits.nMaxFields;
-    for (const char* field = from;; ++field) {
+    const auto takeField = [&](const char* field, const char* fieldEnd) {
         if (count == maxFields) {
             return false;
         }
-        const char* fieldEnd = field;
+        if (count == record.views.size()) {
+            record.views.emplace_back();
+        }
+        record.views[count++] = std::string_view(field, static_cast<std::size_t>(fieldEnd - field));
+        return true;
+    };
+    const char* field = from;
+    const char* scanned = from;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they lie in the buffer: the commas as
+    // one mask, and a quote or a CR, which only the full scan reads, as
+    // another.
+    const char* const bufferEnd = base + m_buffer.size();
+    for (; scanned < stop && bufferEnd - scanned >= 16; scanned += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scanned));
+        auto commas = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
+        auto others = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
+        if (const auto left = static_cast<std::size_t>(stop - scanned); left < 16) {
+            const unsigned inLine = (1U << left) - 1U;
+            commas &= inLine;
+            others &= inLine;
+        }
+        if (others != 0) {
+            return false;
+        }
+        for (; commas != 0; commas &= commas - 1U) {
+            const char* const comma = scanned + __builtin_ctz(commas);
+            if (!takeField(field, comma)) {
+                return false;
+            }
+            field = comma + 1;
+        }
+    }
+    scanned = std::min(scanned, stop);
+#endif
+    // The rest a byte at a time. The line ends at stop in its CR or LF,
+    // which ends the search for the end of each field too.
+    for (const char* fieldEnd = scanned;; field = ++fieldEnd) {
         while (!IsSpecialOutside(*fieldEnd)) {
             ++fieldEnd;
         }
         if (fieldEnd != stop && *fieldEnd != ',') {
             return false; // a quote or a CR (the line's only LF ends it): the scan reads it
         }
-        if (count == record.views.size()) {
-            record.views.emplace_back();
+        if (!takeField(field, fieldEnd)) {
+            return false;
         }
-        record.views[count++] = std::string_view(field, static_cast<std::size_t>(fieldEnd - field));
         if (fieldEnd == stop) {
             break;
         }
-        field = fieldEnd;
     }
     record.nFieldCount = count;
     record.nProblem = CsvProblem::None;
