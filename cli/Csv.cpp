@@ -486,8 +486,8 @@ bool CsvReader::ReadPlainLine(CsvRecord& record, std::size_t start)
     const char* const bufferEnd = base + m_buffer.size();
     for (; scanned < stop && bufferEnd - scanned >= 16; scanned += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scanned));
-        auto commas = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
+        auto commas =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
         auto others = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
                                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
