@@ -187,6 +187,13 @@ void BM_BatchMillionRows(benchmark::State& state)
                             static_cast<std::int64_t>(kBatchRows));
 }
 
+// Three rounds, the two alternated, and the best of each kept: on a shared
+// machine a burst of someone else's work then spoils one round of one of
+// them, not the ratio.
+BENCHMARK(BM_SolverPerCall)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_BatchMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SolverPerCall)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_BatchMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SolverPerCall)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_BatchMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -75,8 +75,11 @@ inline bool ReadDecimal(std::string_view text, std::size_t& pos, double& value)
         }
     }
     pos = static_cast<std::size_t>(at - text.data());
-    // At most 15 digits: the integer, below 10^15, converts exactly.
-    value = static_cast<double>(static_cast<std::int64_t>(mantissa)) / kPowersOfTen[fraction];
+    // At most 15 digits: the integer, below 10^15, converts exactly. A
+    // whole number needs no division, whose latency would hold up the
+    // range check that follows.
+    const double whole = static_cast<double>(static_cast<std::int64_t>(mantissa));
+    value = fraction == 0 ? whole : whole / kPowersOfTen[fraction];
     return true;
 }
 
