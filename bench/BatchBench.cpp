@@ -12,8 +12,6 @@
 #include "cli/Solve.h"
 #include "engine/AzimuthCalibration.h"
 
-#include "bench/BestRunReporter.h"
-
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -22,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -187,15 +186,55 @@ void BM_BatchMillionRows(benchmark::State& state)
                             static_cast<std::int64_t>(kBatchRows));
 }
 
-// Three rounds, the two alternated, and the best of each kept: on a shared
-// machine a burst of someone else's work then spoils one round of one of
-// them, not the ratio.
-BENCHMARK(BM_SolverPerCall)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_BatchMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SolverPerCall)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_BatchMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SolverPerCall)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_BatchMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Nine rounds, each a solver run and then a batch run: a burst of someone
+// else's work on a shared machine then spoils a round, which the median of
+// the rounds' ratios leaves out, rather than one side of one ratio.
+constexpr int kRounds = 9;
+
+void RegisterRounds()
+{
+    for (int i = 0; i < kRounds; ++i) {
+        benchmark::RegisterBenchmark("BM_SolverPerCall", BM_SolverPerCall)
+            ->Unit(benchmark::kNanosecond)
+            ->MinTime(0.1);
+        benchmark::RegisterBenchmark("BM_BatchMillionRows", BM_BatchMillionRows)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+}
+
+// Shows the runs as usual and keeps each one's CPU time per iteration, in
+// the order they ran.
+class RoundsReporter : public benchmark::ConsoleReporter {
+  public:
+    RoundsReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            (run.run_name.function_name == "BM_SolverPerCall" ? m_solver : m_batch)
+                .push_back(seconds);
+        }
+    }
+
+    const std::vector<double>& Solver() const { return m_solver; }
+    const std::vector<double>& Batch() const { return m_batch; }
+
+  private:
+    std::vector<double> m_solver;
+    std::vector<double> m_batch;
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
 
 // Peak resident set, KiB, of ostraven-cli batch on file, its output thrown
 // away; -1 when it could not be run. Linux counts into a child's peak the
@@ -264,19 +303,28 @@ int main(int argc, char** argv)
     RowInputs();
     MillionRows(); // made before the clock starts
 
-    BestRunReporter reporter;
+    RegisterRounds();
+    RoundsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double solver = reporter.Best("BM_SolverPerCall");
-    const double batch = reporter.Best("BM_BatchMillionRows");
-    if (!std::isnan(solver) && !std::isnan(batch)) {
-        const double perRow = batch / static_cast<double>(kBatchRows);
-        std::printf("batch: %.0f rows/s, %.1f ns per row; solver %.1f ns per call; "
-                    "ratio row/call %.2f (target at most 2.00)\n",
-                    1.0 / perRow, perRow * 1e9, solver * 1e9, perRow / solver);
-    } else {
-        std::printf("ratio: needs both BM_SolverPerCall and BM_BatchMillionRows\n");
+    const std::vector<double>& solver = reporter.Solver();
+    const std::vector<double>& batch = reporter.Batch();
+    if (solver.empty() || solver.size() != batch.size()) {
+        std::printf("ratio: needs both BM_SolverPerCall and BM_BatchMillionRows, round by round\n");
+        return 0;
     }
+    std::vector<double> perRow;
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        perRow.push_back(batch[i] / static_cast<double>(kBatchRows));
+        ratios.push_back(perRow.back() / solver[i]);
+    }
+    const double row = Median(perRow);
+    std::printf("batch: %.0f rows/s, %.1f ns per row; solver %.1f ns per call (medians of %zu "
+                "rounds); median ratio row/call %.2f, rounds %.2f to %.2f (target at most 2.00)\n",
+                1.0 / row, row * 1e9, Median(solver) * 1e9, ratios.size(), Median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
     return 0;
 }

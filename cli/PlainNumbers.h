@@ -162,10 +162,20 @@ inline bool ReadDigits(std::string_view text, std::size_t& pos, std::int32_t& va
 /// untouched, for any other text.
 inline bool ReadPlainCount(std::string_view text, std::int32_t& count)
 {
-    std::size_t pos = 0;
+    // Its length known, a count is read in a loop without a test of where
+    // the digits stop.
+    if (text.empty() || text.size() > plain_numbers::kMaxIntegerDigits) {
+        return false;
+    }
     std::int32_t value = 0;
-    if (!plain_numbers::ReadDigits(text, pos, value) || pos != text.size() ||
-        value < kMinAzimuthCount || value > kMaxAzimuthCount) {
+    for (const char c : text) {
+        const auto digit = static_cast<unsigned char>(c - '0');
+        if (digit > 9) {
+            return false;
+        }
+        value = value * 10 + digit;
+    }
+    if (value < kMinAzimuthCount || value > kMaxAzimuthCount) {
         return false;
     }
     count = value;

@@ -665,8 +665,8 @@ class QuickHorizon {
     double m_siteSquared = 0.0;
 };
 
-/// True where the satellite stands so far above the horizon that no
-/// trigonometry is needed to see it: the site's latitude and the
+/// Sees() is true where the satellite stands so far above the horizon that
+/// no trigonometry is needed to see it: the site's latitude and the
 /// satellite's longitude from the site are each under 90 degrees, and the
 /// cosine of its angle from the site (their cosines' product) is at least
 /// 0.16. The orbit then rises 368 km or more above the site's horizontal
@@ -674,25 +674,37 @@ class QuickHorizon {
 /// cosine is bounded from below by its Taylor polynomial cut after a
 /// negative term, which holds up to pi. Batch judges millions of rows, and
 /// nearly all of them fall here.
-bool IsClearlyAboveHorizon(double dSiteLatDeg, double dSiteLonDeg, double dSatLonDeg)
-{
-    constexpr double kRad = 3.14159265358979323846 / 180.0;
-    double apart = std::fabs(dSatLonDeg - dSiteLonDeg);
-    if (apart > 180.0)
-        apart = 360.0 - apart;
-    const double latitude = std::fabs(dSiteLatDeg);
-    if (!(apart < 90.0 && latitude < 90.0))
-        return false;
+class ClearSky {
+  public:
+    explicit ClearSky(double dSiteLatDeg)
+    {
+        const double latitude = std::fabs(dSiteLatDeg);
+        m_latCos = latitude < 90.0 ? CosAtLeast(latitude) : 0.0;
+    }
+
+    bool Sees(double dSiteLonDeg, double dSatLonDeg) const
+    {
+        double apart = std::fabs(dSatLonDeg - dSiteLonDeg);
+        if (apart > 180.0)
+            apart = 360.0 - apart;
+        if (!(apart < 90.0))
+            return false;
+        const double apartCos = CosAtLeast(apart);
+        return m_latCos > 0.0 && apartCos > 0.0 && m_latCos * apartCos >= 0.16;
+    }
+
+  private:
     // 1 - x^2/2 + x^4/24 - x^6/720; the constants' rounding is far inside
     // the margin.
-    const auto cosAtLeast = [](double degrees) {
+    static double CosAtLeast(double degrees)
+    {
+        constexpr double kRad = 3.14159265358979323846 / 180.0;
         const double x2 = degrees * degrees * (kRad * kRad);
         return 1.0 - x2 * (0.5 - x2 * (1.0 / 24.0 - x2 * (1.0 / 720.0)));
-    };
-    const double latCos = cosAtLeast(latitude);
-    const double apartCos = cosAtLeast(apart);
-    return latCos > 0.0 && apartCos > 0.0 && latCos * apartCos >= 0.16;
-}
+    }
+
+    double m_latCos = 0.0;
+};
 
 bool IsBelowHorizonJudged(const QuickHorizon& horizon, double dSiteLatDeg, double dSiteLonDeg,
                           double dSatLonDeg)
@@ -711,7 +723,7 @@ bool IsBelowHorizonAtSite(double dSiteLatDeg, double dSiteLonDeg, double dSatLon
 {
     if (!(std::fabs(dSiteLatDeg) <= 90.0))
         return true;
-    if (IsClearlyAboveHorizon(dSiteLatDeg, dSiteLonDeg, dSatLonDeg))
+    if (ClearSky(dSiteLatDeg).Sees(dSiteLonDeg, dSatLonDeg))
         return false;
     return IsBelowHorizonJudged(QuickHorizon(dSiteLatDeg), dSiteLatDeg, dSiteLonDeg, dSatLonDeg);
 }
@@ -720,10 +732,9 @@ int FirstSatelliteBelowHorizon(const AzimuthCalibrationInput& calibration)
 {
     if (!(std::fabs(calibration.dSiteLatitude) <= 90.0))
         return 1;
-    if (IsClearlyAboveHorizon(calibration.dSiteLatitude, calibration.dSiteLongitude,
-                              calibration.dSat1Longitude) &&
-        IsClearlyAboveHorizon(calibration.dSiteLatitude, calibration.dSiteLongitude,
-                              calibration.dSat2Longitude))
+    if (const ClearSky sky(calibration.dSiteLatitude);
+        sky.Sees(calibration.dSiteLongitude, calibration.dSat1Longitude) &&
+        sky.Sees(calibration.dSiteLongitude, calibration.dSat2Longitude))
         return 0;
     const QuickHorizon horizon(calibration.dSiteLatitude);
     if (IsBelowHorizonJudged(horizon, calibration.dSiteLatitude, calibration.dSiteLongitude,
