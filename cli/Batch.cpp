@@ -134,6 +134,12 @@ class BatchRun {
         m_headerNames.assign(header.views.begin(),
                              header.views.begin() +
                                  static_cast<std::ptrdiff_t>(header.nFieldCount));
+        // A header of the six columns alone lets a plain line be read in
+        // place: field i is column m_lineColumns[i].
+        m_bLinesInPlace = m_sat3Lon == kNoColumn && m_headerNames.size() == m_columns.size();
+        for (std::size_t c = 0; m_bLinesInPlace && c < m_columns.size(); ++c) {
+            m_lineColumns[m_columns[c]] = c;
+        }
         m_lineEnd = header.bCrlf ? "\r\n" : "\n";
         for (const std::string& name : m_headerNames) {
             AppendCsvField(m_text, name);
@@ -154,6 +160,53 @@ class BatchRun {
         return true;
     }
 
+    // A line that PeekLine gave, when its six fields are plain numbers:
+    // read in place, without splitting it first, and written out as
+    // TakeRow would write it. False, with nothing written, for any other
+    // line, which the caller then reads as a record. The line's CR or LF
+    // follows it in the reader's buffer, where the scans stop.
+    bool TakeLineInPlace(std::string_view line)
+    {
+        if (!m_bLinesInPlace) {
+            return false;
+        }
+        const char* at = line.data();
+        const char* const end = at + line.size();
+        for (std::size_t i = 0; i < m_lineColumns.size(); ++i) {
+            const std::size_t c = m_lineColumns[i];
+            switch (c) {
+            case 3:
+                at = ScanPlainCount(at, m_input.nSat1AzCount);
+                break;
+            case 5:
+                at = ScanPlainCount(at, m_input.nSat2AzCount);
+                break;
+            default:
+                at = ScanPlainAngle(at, c == 0 ? AngleKind::Latitude : AngleKind::Longitude,
+                                    *m_angles[c]);
+                break;
+            }
+            if (at == nullptr) {
+                return false;
+            }
+            if (i + 1 < m_lineColumns.size()) {
+                if (at == end || *at != ',') {
+                    return false;
+                }
+                ++at;
+            } else if (at != end) {
+                return false;
+            }
+        }
+        m_bSat3Given = false;
+        m_bSat3CountGiven = false;
+        m_sat3Problem.clear();
+        m_message.clear();
+        m_text.append(line);
+        FinishRow(true, true);
+        return true;
+    }
+
     void TakeRow(const CsvRecord& row)
     {
         // The row's own columns, as many as the header has: those it lacks
@@ -171,15 +224,20 @@ class BatchRun {
                 m_text.push_back(',');
             }
         }
-
-        std::string_view status = "invalid";
         m_message.clear();
+        FinishRow(ReadRow(row), plainRow);
+    }
+
+    // The rest of a row after its own columns: the case in m_input when
+    // read, else m_message says why not.
+    void FinishRow(bool read, bool plainRow)
+    {
         AzimuthCalibrationResult result{};
-        CalibrationVerdict verdict{CalibrationStatus::Ok, "ok", {}};
-        const bool read = ReadRow(row);
+        CalibrationVerdict verdict = read ? SolveAndJudge(m_input, result)
+                                          : CalibrationVerdict{CalibrationStatus::Ok, "ok", {}};
+        std::string_view status = "invalid";
         if (read) {
-            verdict = SolveAndJudge(m_input, result);
-            status = verdict.pszName;
+            status = verdict.svName;
             m_message.swap(verdict.strMessage); // no copy; each keeps a buffer
         }
         bool ok = read && verdict.IsUsable();
@@ -388,6 +446,13 @@ class BatchRun {
     std::ostream& m_out;
     std::ostream& m_err;
     std::array<std::size_t, kBatchColumnNames.size()> m_columns{};
+    bool m_bLinesInPlace = false;
+    std::array<std::size_t, kBatchColumnNames.size()> m_lineColumns{};
+    // Where each angle column's value goes (the counts' entries are unused).
+    std::array<double*, kBatchColumnNames.size()> m_angles = {
+        &m_input.dSiteLatitude,  &m_input.dSiteLongitude,
+        &m_input.dSat1Longitude, nullptr,
+        &m_input.dSat2Longitude, nullptr};
     std::vector<std::string> m_headerNames;
     std::string_view m_lineEnd = "\n";
     std::string m_text;
@@ -459,8 +524,15 @@ int RunBatch(std::istream& in, std::string_view inputName, std::ostream& out, st
     }
     // A stop signal ends the run between rows; a failed write ends it at
     // once, and the caller reports it.
-    while (!run.OutputFailed() && StopSignal() == 0 && reader.Next(record)) {
-        run.TakeRow(record);
+    std::string_view line;
+    while (!run.OutputFailed() && StopSignal() == 0) {
+        if (reader.PeekLine(line) && run.TakeLineInPlace(line)) {
+            reader.SkipLine();
+        } else if (reader.Next(record)) {
+            run.TakeRow(record);
+        } else {
+            break;
+        }
     }
     run.Flush();
     if (run.OutputFailed()) {

@@ -6,6 +6,7 @@
 #include "engine/AzimuthCalibration.h"
 
 #include <string>
+#include <string_view>
 
 enum class CalibrationStatus {
     Ok,            ///< all three values can go into the controller
@@ -20,7 +21,7 @@ struct CalibrationVerdict {
     CalibrationStatus nStatus;
     /// "ok", "below_horizon", "too_close", "counts_equal", "offset_error" or
     /// "negative_value".
-    const char* pszName;
+    std::string_view svName;
     /// Why the result is not usable, as one line; empty when it is.
     std::string strMessage;
 

@@ -49,10 +49,11 @@ int RunCheck(const CaseTexts& texts, std::string_view sat3Lon,
                                  &sat3Look);
     }
     const std::string checkMessage = CheckMessage(report);
-    const char* status = !verdict.IsUsable()                           ? verdict.pszName
-                         : checkMessage.empty()                        ? "ok"
-                         : report.nStatus == CheckStatus::BelowHorizon ? "sat3_below_horizon"
-                                                                       : "prediction_out_of_range";
+    const std::string_view status = !verdict.IsUsable()    ? verdict.svName
+                                    : checkMessage.empty() ? "ok"
+                                    : report.nStatus == CheckStatus::BelowHorizon
+                                        ? "sat3_below_horizon"
+                                        : "prediction_out_of_range";
     const auto value = [](const ReportFigure& figure) {
         return figure.bGiven ? nlohmann::ordered_json(figure.dValue) : nlohmann::ordered_json();
     };

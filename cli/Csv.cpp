@@ -440,11 +440,10 @@ bool CsvReader::ReadLine(CsvRecord& record, std::size_t lineStart)
     return true;
 }
 
-// The common record, a line already read whole, without quotes and without
-// a CR but the one before its LF, is split at its commas in one pass,
-// without the scan's states. False for any other, which the scan then
-// reads from the start (it sets every part of record anew).
-bool CsvReader::ReadPlainLine(CsvRecord& record, std::size_t start)
+// Where the line from start ends (before its CR LF or LF) and where the
+// next begins; false unless its LF has been read and its length is within
+// the limit.
+bool CsvReader::FindLine(std::size_t start, std::size_t& end, std::size_t& next) const
 {
     const char* const base = m_buffer.data();
     const std::size_t maxBytes = m_limits.nMaxRecordBytes;
@@ -453,18 +452,48 @@ bool CsvReader::ReadPlainLine(CsvRecord& record, std::size_t start)
     if (newline == nullptr) {
         return false;
     }
-    const std::size_t next = static_cast<std::size_t>(static_cast<const char*>(newline) - base) + 1;
-    std::size_t end = next - 1;
-    const bool crlf = end > start && base[end - 1] == '\r';
-    if (crlf) {
+    next = static_cast<std::size_t>(static_cast<const char*>(newline) - base) + 1;
+    end = next - 1;
+    if (end > start && base[end - 1] == '\r') {
         --end;
     }
+    return end - start <= maxBytes;
+}
+
+bool CsvReader::PeekLine(std::string_view& content)
+{
+    const std::size_t pos = m_pos;
+    std::size_t end = 0;
+    if (m_bAtStart || pos >= m_buffer.size() || m_buffer[pos] == '\n' || m_buffer[pos] == '\r' ||
+        m_nOffset + pos < m_nLinesUntil || !FindLine(pos, end, m_peekedNext)) {
+        return false;
+    }
+    content = std::string_view(m_buffer.data() + pos, end - pos);
+    return true;
+}
+
+void CsvReader::SkipLine()
+{
+    m_pos = m_peekedNext;
+    ++m_nLine;
+}
+
+// The common record, a line already read whole, without quotes and without
+// a CR but the one before its LF, is split at its commas in one pass,
+// without the scan's states. False for any other, which the scan then
+// reads from the start (it sets every part of record anew).
+bool CsvReader::ReadPlainLine(CsvRecord& record, std::size_t start)
+{
+    std::size_t end = 0;
+    std::size_t next = 0;
+    if (!FindLine(start, end, next)) {
+        return false;
+    }
+    const char* const base = m_buffer.data();
+    const bool crlf = next - end == 2;
     const char* const from = base + start;
     const char* const stop = base + end;
     const auto length = static_cast<std::size_t>(stop - from);
-    if (length > maxBytes) {
-        return false;
-    }
     std::size_t count = 0;
     const std::size_t maxFields = m_limits.nMaxFields;
     const auto takeField = [&](const char* field, const char* fieldEnd) {

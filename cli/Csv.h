@@ -86,6 +86,15 @@ class CsvReader {
     /// input, and when reading fails (ReadFailed tells which).
     bool Next(CsvRecord& record);
 
+    /// The next record when it is a whole line already read, on a line of
+    /// its own, that Next would split without its full scan if it holds
+    /// no quote and no CR but the one before its LF: content is the line
+    /// without its line end. Reads nothing from the stream. A caller that
+    /// can take the line as it stands passes it on with SkipLine, and
+    /// otherwise calls Next, which reads it as usual.
+    bool PeekLine(std::string_view& content);
+    void SkipLine();
+
     /// True once the stream has reported an error rather than its end.
     bool ReadFailed() const { return m_bReadFailed; }
 
@@ -104,6 +113,7 @@ class CsvReader {
     std::size_t Extent(std::size_t pos);
     Scan ScanFields(CsvRecord& record, std::size_t& pos);
     Scan SkipRecord(std::size_t pos, Place place);
+    bool FindLine(std::size_t start, std::size_t& end, std::size_t& next) const;
     bool ReadPlainLine(CsvRecord& record, std::size_t start);
     bool ReadRecord(CsvRecord& record);
     bool ReadLine(CsvRecord& record, std::size_t lineStart);
@@ -115,6 +125,7 @@ class CsvReader {
     std::function<void()> m_onStall;
     std::string m_buffer; ///< bytes read from the stream; m_pos onward not yet used
     std::size_t m_pos = 0;
+    std::size_t m_peekedNext = 0;    ///< where the line that PeekLine gave ends
     std::uint64_t m_nOffset = 0;     ///< offset in the stream of m_buffer[0]
     std::uint64_t m_nLinesUntil = 0; ///< records starting before this offset are single lines
     std::size_t m_windowEnd = 0;     ///< the scan may not look at this index or beyond

@@ -181,3 +181,110 @@ inline bool ReadPlainCount(std::string_view text, std::int32_t& count)
     count = value;
     return true;
 }
+
+// The same shapes read in place, in a line: from at, up to the first byte
+// that no plain shape has there, which is where they return. The line must
+// end in a CR or an LF that may be read: that byte stops every scan, so that
+// none needs the line's end. The caller then takes the text only when the
+// byte returned ends the field (a comma, or the end of the line); nullptr
+// means a shape was begun and broken, where the field is not plain either
+// way. The two readers above, on the field alone, take the same texts and
+// give the same values.
+namespace plain_numbers {
+
+// Digits from at up to the first other byte, added to number.
+inline const char* AddDigitsInLine(const char* at, std::uint64_t& number)
+{
+    for (;; ++at) {
+        const auto digit = static_cast<unsigned char>(*at - '0');
+        if (digit > 9) {
+            return at;
+        }
+        number = number * 10 + digit;
+    }
+}
+
+inline bool IsHemisphereLetter(char c)
+{
+    const char upper = static_cast<char>(c & ~0x20);
+    return upper == 'N' || upper == 'S' || upper == 'E' || upper == 'W';
+}
+
+} // namespace plain_numbers
+
+[[gnu::always_inline]] inline const char* ScanPlainAngle(const char* at, AngleKind kind,
+                                                         double& degrees)
+{
+    using namespace plain_numbers;
+    const bool latitude = kind == AngleKind::Latitude;
+    const double maximum = latitude ? kMaxLatitudeDegrees : kMaxLongitudeDegrees;
+    const bool signed_ = *at == '-' || *at == '+';
+    int choice = *at == '-' ? 1 : 0;
+    if (signed_) {
+        ++at;
+    }
+    std::uint64_t mantissa = 0;
+    const char* const wholeStart = at;
+    at = AddDigitsInLine(at, mantissa);
+    std::size_t digits = static_cast<std::size_t>(at - wholeStart);
+    if (digits == 0 || digits > kMaxDecimalDigits) {
+        return nullptr;
+    }
+    std::size_t fraction = 0;
+    if (*at == '.') {
+        const char* const fractionStart = at + 1;
+        at = AddDigitsInLine(fractionStart, mantissa);
+        fraction = static_cast<std::size_t>(at - fractionStart);
+        digits += fraction;
+        if (fraction == 0 || digits > kMaxDecimalDigits) {
+            return nullptr;
+        }
+    }
+    const double whole = static_cast<double>(static_cast<std::int64_t>(mantissa));
+    const double magnitude = fraction == 0 ? whole : whole / kPowersOfTen[fraction];
+    if (!(magnitude <= maximum)) {
+        return nullptr;
+    }
+    int minutes = 0;
+    // A signed angle ends with its digits; so does one without a letter.
+    if (!signed_ && (*at == ':' || IsHemisphereLetter(*at))) {
+        if (*at == ':') {
+            const char* const minutesStart = ++at;
+            std::uint64_t read = 0;
+            at = AddDigitsInLine(at, read);
+            const auto count = static_cast<std::size_t>(at - minutesStart);
+            if (count == 0 || count > kMaxIntegerDigits || read > kMaxMinutes) {
+                return nullptr;
+            }
+            minutes = static_cast<int>(read);
+        }
+        // Minutes need their letter; the line's CR or LF is none.
+        const char letter = static_cast<char>(*at & ~0x20); // upper case, for letters
+        const char positive = latitude ? 'N' : 'E';
+        const char negative = latitude ? 'S' : 'W';
+        if (letter != positive && letter != negative) {
+            return nullptr;
+        }
+        choice = letter == negative ? 1 : 0;
+        ++at;
+    }
+    degrees = minutes != 0  ? SignedDegrees(magnitude, minutes, choice)
+              : choice != 0 ? -magnitude
+                            : magnitude;
+    return at;
+}
+
+inline const char* ScanPlainCount(const char* at, std::int32_t& count)
+{
+    const char* const start = at;
+    std::uint64_t value = 0;
+    at = plain_numbers::AddDigitsInLine(at, value);
+    const auto digits = static_cast<std::size_t>(at - start);
+    if (digits == 0 || digits > plain_numbers::kMaxIntegerDigits ||
+        value < static_cast<std::uint64_t>(kMinAzimuthCount) ||
+        value > static_cast<std::uint64_t>(kMaxAzimuthCount)) {
+        return nullptr;
+    }
+    count = static_cast<std::int32_t>(value);
+    return at;
+}

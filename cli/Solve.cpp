@@ -43,7 +43,7 @@ int RunSolve(const CaseTexts& texts, bool json, std::ostream& out, std::ostream&
             }
             object["constant"] = result.nConstant;
         }
-        object["status"] = verdict.pszName;
+        object["status"] = verdict.svName;
         out << DumpJsonLine(object) << '\n';
     } else if (!noValues) {
         // The Solution window's labels and order; the values without its

@@ -54,12 +54,34 @@ bool IsOneLineFor(const std::string& error, std::string_view name)
            error.size() > name.size();
 }
 
+// The in-place readers of a batch line take a field (one without a comma,
+// CR or LF), followed by the line's end, exactly when the one-pass readers
+// take it alone, and with the same value.
+bool HasNoLineBytes(std::string_view text)
+{
+    return text.find_first_of(",\r\n") == std::string_view::npos;
+}
+
+template <typename Scan> bool ScannedInLine(std::string_view text, Scan scan)
+{
+    const std::string line = std::string(text) + "\n";
+    return scan(line.data()) == line.data() + text.size();
+}
+
 // The batch's one-pass reader takes only what the full reader takes, with
 // the same bits, and leaves the rest untouched.
 void CheckPlainAngle(std::string_view text, AngleKind kind)
 {
     double plain = -7.0;
-    if (!ReadPlainAngle(text, kind, plain)) {
+    const bool plainRead = ReadPlainAngle(text, kind, plain);
+    if (HasNoLineBytes(text)) {
+        double scanned = -7.0;
+        const bool inLine =
+            ScannedInLine(text, [&](const char* at) { return ScanPlainAngle(at, kind, scanned); });
+        Check(inLine == plainRead && (!inLine || std::memcmp(&plain, &scanned, sizeof plain) == 0),
+              "in-place angle reader differs from the one-pass reader", text);
+    }
+    if (!plainRead) {
         Check(plain == -7.0, "plain angle reader changed a value it left", text);
         return;
     }
@@ -102,6 +124,13 @@ void CheckCountAndHeight(std::string_view text)
     std::string error;
     std::int32_t plain = -1;
     const bool plainRead = ReadPlainCount(text, plain);
+    if (HasNoLineBytes(text)) {
+        std::int32_t scanned = -1;
+        const bool inLine =
+            ScannedInLine(text, [&](const char* at) { return ScanPlainCount(at, scanned); });
+        Check(inLine == plainRead && (!inLine || scanned == plain),
+              "in-place count reader differs from the one-pass reader", text);
+    }
     if (ReadCount(text, "COUNT", count, error)) {
         Check(count >= kMinAzimuthCount && count <= kMaxAzimuthCount, "count out of range", text);
         Check(!plainRead || plain == count, "plain count reader differs from the full reader",

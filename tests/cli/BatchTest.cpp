@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -237,6 +239,80 @@ TEST(BatchTest, ARunawayRowIsOneInvalidRow)
                   kHeaderOut +
                   "\n,,,,,,,,,invalid,line 2: the record is too long (is a quote left open?)\n"
                   "40,-90,-101,30000,-72,34000,1230,31519,7047,ok,\n");
+}
+
+// A line of plain fields is read in place, without being split first; a
+// line with a quoted field goes through the full CSV reader. Quoting a
+// field that needs no quotes changes nothing of the output, so the two
+// readings of the same rows must come back byte for byte alike: texts
+// that either reading takes, refuses or reads differently are mixed in.
+TEST(BatchTest, ALineReadInPlaceComesBackAsTheFullReaderGivesIt)
+{
+    const std::vector<std::string> angles = {"40",
+                                             "-90",
+                                             "33:30S",
+                                             "151E",
+                                             "0:7W",
+                                             "-46.625",
+                                             "+12.5",
+                                             "40n",
+                                             "91",
+                                             "181",
+                                             "-0",
+                                             "12:60N",
+                                             "1.",
+                                             ".5",
+                                             "40E",
+                                             "4 0",
+                                             "",
+                                             "x",
+                                             "1e2",
+                                             "90W",
+                                             "40:30",
+                                             "-40N",
+                                             "180.0000000000001",
+                                             "00000000000000040",
+                                             "51:28N",
+                                             "0:0W",
+                                             "28:12e"};
+    const std::vector<std::string> counts = {"30000",     "39",      "65000", "65001",
+                                             "0030000",   "30000.0", "",      "40",
+                                             "123456789", "3e4",     " 300",  "34000"};
+    std::mt19937_64 random(20261217);
+    const auto pick = [&random](const std::vector<std::string>& from) {
+        return from[random() % from.size()];
+    };
+    std::string plain = "site_lat,sat1_count,site_lon,sat1_lon,sat2_lon,sat2_count\n";
+    std::string quoted = plain;
+    for (int row = 0; row < 4000; ++row) {
+        const std::string first = pick(angles);
+        std::string rest = "," + pick(counts) + "," + pick(angles) + "," + pick(angles) + "," +
+                           pick(angles) + "," + pick(counts);
+        // Now and then a byte changed (the commas kept), a line that ends
+        // in CRLF, or an empty line.
+        if (const std::size_t at = random() % rest.size(); random() % 8 == 0 && rest[at] != ',') {
+            rest[at] = "0123456789.:-+NSEW x"[random() % 20];
+        }
+        const std::string end = random() % 10 == 0 ? "\r\n" : random() % 20 == 0 ? "\n\n" : "\n";
+        plain += first + rest + end;
+        quoted += "\"" + first + "\"" + rest + end;
+    }
+    const CliRun inPlace = RunCliOn({"batch"}, plain);
+    const CliRun scanned = RunCliOn({"batch"}, quoted);
+    EXPECT_EQ(inPlace.status, scanned.status);
+    EXPECT_EQ(inPlace.err, scanned.err);
+    // The first line that differs, rather than two files of output.
+    std::istringstream a(inPlace.out);
+    std::istringstream b(scanned.out);
+    std::string lineA;
+    std::string lineB;
+    for (int line = 1; std::getline(a, lineA) && std::getline(b, lineB); ++line) {
+        ASSERT_EQ(lineA, lineB) << "output line " << line;
+    }
+    EXPECT_EQ(inPlace.out.size(), scanned.out.size());
+    // Both kinds of row were there.
+    EXPECT_NE(inPlace.out.find(",ok,"), std::string::npos);
+    EXPECT_NE(inPlace.out.find(",invalid,"), std::string::npos);
 }
 
 } // namespace

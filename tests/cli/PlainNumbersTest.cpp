@@ -1,4 +1,5 @@
-// The one-pass readers of a batch's plain fields against the full readers:
+// The one-pass readers of a batch's plain fields against the full readers,
+// and the in-place readers of a line against the one-pass readers:
 // whatever text the plain reader takes, the full reader takes too, with the
 // very same bits; whatever it leaves, it leaves untouched. The batch falls
 // back to the full reader for the rest, so its decisions and values are
@@ -43,6 +44,21 @@ void CompareAngle(std::string_view text, AngleKind kind, bool* taken = nullptr)
     } else {
         EXPECT_TRUE(SameBits(plain, kUntouched)) << '"' << text << "\" left, but changed";
     }
+    // The in-place reader on the same text as a field of a line: it stops
+    // where the field ends exactly when the plain reader takes the field.
+    if (text.find_first_of(",\r\n") == std::string_view::npos) {
+        for (const std::string_view after : {"\n", ",7\r\n"}) {
+            const std::string line = std::string(text) + std::string(after);
+            double scanned = kUntouched;
+            const char* const stop = ScanPlainAngle(line.data(), kind, scanned);
+            const bool scanRead = stop == line.data() + text.size();
+            EXPECT_EQ(scanRead, plainRead) << '"' << text << "\" in a line";
+            if (scanRead && plainRead) {
+                EXPECT_TRUE(SameBits(scanned, plain))
+                    << '"' << text << "\" in a line " << scanned << ", alone " << plain;
+            }
+        }
+    }
     if (taken != nullptr) {
         *taken = plainRead;
     }
@@ -60,6 +76,18 @@ void CompareCount(std::string_view text, bool* taken = nullptr)
         EXPECT_EQ(plain, full) << '"' << text << '"';
     } else {
         EXPECT_EQ(plain, kUntouchedCount) << '"' << text << "\" left, but changed";
+    }
+    if (text.find_first_of(",\r\n") == std::string_view::npos) {
+        for (const std::string_view after : {"\n", ",7\r\n"}) {
+            const std::string line = std::string(text) + std::string(after);
+            std::int32_t scanned = kUntouchedCount;
+            const char* const stop = ScanPlainCount(line.data(), scanned);
+            const bool scanRead = stop == line.data() + text.size();
+            EXPECT_EQ(scanRead, plainRead) << '"' << text << "\" in a line";
+            if (scanRead && plainRead) {
+                EXPECT_EQ(scanned, plain) << '"' << text << "\" in a line";
+            }
+        }
     }
     if (taken != nullptr) {
         *taken = plainRead;
