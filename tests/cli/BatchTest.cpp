@@ -286,8 +286,12 @@ TEST(BatchTest, ALineReadInPlaceComesBackAsTheFullReaderGivesIt)
     std::string quoted = plain;
     for (int row = 0; row < 4000; ++row) {
         const std::string first = pick(angles);
-        std::string rest = "," + pick(counts) + "," + pick(angles) + "," + pick(angles) + "," +
-                           pick(angles) + "," + pick(counts);
+        std::string rest;
+        for (const std::vector<std::string>* column :
+             {&counts, &angles, &angles, &angles, &counts}) {
+            rest.push_back(',');
+            rest.append(pick(*column));
+        }
         // Now and then a byte changed (the commas kept), a line that ends
         // in CRLF, or an empty line.
         if (const std::size_t at = random() % rest.size(); random() % 8 == 0 && rest[at] != ',') {
