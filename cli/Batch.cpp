@@ -238,7 +238,9 @@ class BatchRun {
         std::string_view status = "invalid";
         if (read) {
             status = verdict.svName;
-            m_message.swap(verdict.strMessage); // no copy; each keeps a buffer
+            if (!verdict.strMessage.empty()) {
+                m_message.swap(verdict.strMessage); // no copy; each keeps a buffer
+            }
         }
         bool ok = read && verdict.IsUsable();
         if (m_sat3Lon != kNoColumn) {

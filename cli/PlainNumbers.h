@@ -192,15 +192,21 @@ inline bool ReadPlainCount(std::string_view text, std::int32_t& count)
 // give the same values.
 namespace plain_numbers {
 
-// Digits from at up to the first other byte, added to number.
+// Digits from at up to the first other byte, added to number, two at a
+// time: the byte after a digit is at worst the line's end.
 inline const char* AddDigitsInLine(const char* at, std::uint64_t& number)
 {
-    for (;; ++at) {
-        const auto digit = static_cast<unsigned char>(*at - '0');
-        if (digit > 9) {
+    for (;; at += 2) {
+        const auto first = static_cast<unsigned char>(at[0] - '0');
+        if (first > 9) {
             return at;
         }
-        number = number * 10 + digit;
+        const auto second = static_cast<unsigned char>(at[1] - '0');
+        if (second > 9) {
+            number = number * 10 + first;
+            return at + 1;
+        }
+        number = number * 100 + first * 10U + second;
     }
 }
 
