@@ -1,7 +1,8 @@
 // What a batch costs against the calibration itself: rows per second for a
 // file of a million rows, beside the solver's time per call on the same
-// cases, in the same run. The target is a row in at most twice the time of
-// a call: reading and writing cost no more than the calibration.
+// cases, in the same run; then the two in paired rounds, whose median
+// ratio is the figure to quote. The target is a row in at most twice the
+// time of a call: reading and writing cost no more than the calibration.
 //
 // Then the memory of the real program: the peak resident set of
 // ostraven-cli batch on a file of a thousand rows and on one of a million.
@@ -11,6 +12,8 @@
 #include "cli/Batch.h"
 #include "cli/Solve.h"
 #include "engine/AzimuthCalibration.h"
+
+#include "bench/BestRunReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -186,54 +190,82 @@ void BM_BatchMillionRows(benchmark::State& state)
                             static_cast<std::int64_t>(kBatchRows));
 }
 
-// Nine rounds, each a solver run and then a batch run: a burst of someone
-// else's work on a shared machine then spoils a round, which the median of
-// the rounds' ratios leaves out, rather than one side of one ratio.
-constexpr int kRounds = 9;
-
-void RegisterRounds()
-{
-    for (int i = 0; i < kRounds; ++i) {
-        benchmark::RegisterBenchmark("BM_SolverPerCall", BM_SolverPerCall)
-            ->Unit(benchmark::kNanosecond)
-            ->MinTime(0.1);
-        benchmark::RegisterBenchmark("BM_BatchMillionRows", BM_BatchMillionRows)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-    }
-}
-
-// Shows the runs as usual and keeps each one's CPU time per iteration, in
-// the order they ran.
-class RoundsReporter : public benchmark::ConsoleReporter {
-  public:
-    RoundsReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-            (run.run_name.function_name == "BM_SolverPerCall" ? m_solver : m_batch)
-                .push_back(seconds);
-        }
-    }
-
-    const std::vector<double>& Solver() const { return m_solver; }
-    const std::vector<double>& Batch() const { return m_batch; }
-
-  private:
-    std::vector<double> m_solver;
-    std::vector<double> m_batch;
-};
+BENCHMARK(BM_SolverPerCall)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_BatchMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// CPU time of this thread, ns: a preempted stretch does not count.
+double ThreadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+struct PairedRatio {
+    double row;   // median ns per batch row over the rounds
+    double call;  // median ns per solver call
+    double ratio; // median over the rounds of row / call
+};
+
+// A shared machine's speed drifts by a third from one second to the next,
+// so that runs of the two a second apart can differ more than the two do.
+// Each round therefore times a stretch of each back to back: the solver
+// on the rows' cases, and batch on the next 20,000 rows of the million,
+// each slice a file with its header. The figure is the median of the
+// rounds' own ratios.
+PairedRatio MeasurePairedRatio()
+{
+    constexpr std::size_t kSliceRows = 20000;
+    constexpr std::size_t kSlices = kBatchRows / kSliceRows;
+    constexpr int kRounds = 101;
+    std::vector<std::string> slices(kSlices);
+    for (std::size_t s = 0; s < kSlices; ++s) {
+        slices[s] = kHeader;
+        for (std::size_t i = s * kSliceRows; i < (s + 1) * kSliceRows; ++i) {
+            slices[s] += RowText(i);
+            slices[s].push_back('\n');
+        }
+    }
+    const std::vector<AzimuthCalibrationInput>& inputs = RowInputs();
+    std::vector<double> rows;
+    std::vector<double> calls;
+    std::vector<double> ratios;
+    std::size_t next = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        double times[2];
+        // Alternate which goes first, so that neither always follows the other.
+        for (int k = 0; k < 2; ++k) {
+            const bool solver = (k == 0) == (round % 2 == 0);
+            const double t0 = ThreadCpuNs();
+            if (solver) {
+                for (std::size_t i = 0; i < kSliceRows; ++i) {
+                    AzimuthCalibrationResult result = SolveAzimuthCalibration(inputs[next]);
+                    benchmark::DoNotOptimize(result);
+                    next = (next + 1) % inputs.size();
+                }
+            } else {
+                ViewBuffer in(slices[static_cast<std::size_t>(round) % kSlices]);
+                std::istream input(&in);
+                DiscardBuffer out;
+                std::ostream output(&out);
+                std::ostream err(nullptr);
+                benchmark::DoNotOptimize(RunBatch(input, "bench", output, err));
+                benchmark::DoNotOptimize(out.Bytes());
+            }
+            times[solver ? 1 : 0] = (ThreadCpuNs() - t0) / static_cast<double>(kSliceRows);
+        }
+        rows.push_back(times[0]);
+        calls.push_back(times[1]);
+        ratios.push_back(times[0] / times[1]);
+    }
+    return {Median(rows), Median(calls), Median(ratios)};
 }
 
 // Peak resident set, KiB, of ostraven-cli batch on file, its output thrown
@@ -303,28 +335,20 @@ int main(int argc, char** argv)
     RowInputs();
     MillionRows(); // made before the clock starts
 
-    RegisterRounds();
-    RoundsReporter reporter;
+    BestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const std::vector<double>& solver = reporter.Solver();
-    const std::vector<double>& batch = reporter.Batch();
-    if (solver.empty() || solver.size() != batch.size()) {
-        std::printf("ratio: needs both BM_SolverPerCall and BM_BatchMillionRows, round by round\n");
-        return 0;
+    const double solver = reporter.Best("BM_SolverPerCall");
+    const double batch = reporter.Best("BM_BatchMillionRows");
+    if (!std::isnan(solver) && !std::isnan(batch)) {
+        const double perRow = batch / static_cast<double>(kBatchRows);
+        std::printf("a million rows: %.0f rows/s, %.1f ns per row; solver %.1f ns per call\n",
+                    1.0 / perRow, perRow * 1e9, solver * 1e9);
     }
-    std::vector<double> perRow;
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        perRow.push_back(batch[i] / static_cast<double>(kBatchRows));
-        ratios.push_back(perRow.back() / solver[i]);
-    }
-    const double row = Median(perRow);
-    std::printf("batch: %.0f rows/s, %.1f ns per row; solver %.1f ns per call (medians of %zu "
-                "rounds); median ratio row/call %.2f, rounds %.2f to %.2f (target at most 2.00)\n",
-                1.0 / row, row * 1e9, Median(solver) * 1e9, ratios.size(), Median(ratios),
-                *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()));
+    const PairedRatio paired = MeasurePairedRatio();
+    std::printf("paired rounds: batch %.1f ns per row, solver %.1f ns per call, ratio row/call "
+                "%.2f (target at most 2.00)\n",
+                paired.row, paired.call, paired.ratio);
     return 0;
 }
