@@ -15,6 +15,10 @@
 // Up to 15 digits the digits form an integer that a double holds exactly,
 // as it holds every power of ten to 10^15, so that their one division is
 // rounded as a correctly rounded reader rounds the decimal.
+//
+// Batch reads a line's fields in place (ScanPlainAngle, ScanPlainCount);
+// a field on its own is read by the same code on a copy (ReadPlainAngle,
+// ReadPlainCount).
 
 #include "cli/Arguments.h"
 #include "ui/EntryRanges.h"
@@ -22,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace plain_numbers {
@@ -32,165 +37,12 @@ inline constexpr std::size_t kMaxIntegerDigits = 9;
 inline constexpr double kPowersOfTen[kMaxDecimalDigits + 1] = {
     1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-inline bool IsDigit(char c)
-{
-    return static_cast<unsigned char>(c - '0') < 10;
-}
-
-// Reads digits from at up to the first other character (or end), adding
-// them to number, which wraps beyond 19 digits; returns where they stop.
-inline const char* AddDigits(const char* at, const char* end, std::uint64_t& number)
-{
-    for (; at != end; ++at) {
-        const auto digit = static_cast<unsigned char>(*at - '0');
-        if (digit > 9) {
-            break;
-        }
-        number = number * 10 + digit;
-    }
-    return at;
-}
-
-// Digits, then optionally a full stop and more digits, from text[pos] up
-// to the first other character; false unless there are 1 to 15 digits,
-// with at least one on each side of a full stop.
-inline bool ReadDecimal(std::string_view text, std::size_t& pos, double& value)
-{
-    const char* const end = text.data() + text.size();
-    const char* const start = text.data() + pos;
-    std::uint64_t mantissa = 0;
-    const char* at = AddDigits(start, end, mantissa);
-    std::size_t digits = static_cast<std::size_t>(at - start);
-    std::size_t fraction = 0;
-    if (digits == 0 || digits > kMaxDecimalDigits) {
-        return false;
-    }
-    if (at != end && *at == '.') {
-        const char* const fractionStart = at + 1;
-        at = AddDigits(fractionStart, end, mantissa);
-        fraction = static_cast<std::size_t>(at - fractionStart);
-        digits += fraction;
-        if (fraction == 0 || digits > kMaxDecimalDigits) {
-            return false;
-        }
-    }
-    pos = static_cast<std::size_t>(at - text.data());
-    // At most 15 digits: the integer, below 10^15, converts exactly. A
-    // whole number needs no division, whose latency would hold up the
-    // range check that follows.
-    const double whole = static_cast<double>(static_cast<std::int64_t>(mantissa));
-    value = fraction == 0 ? whole : whole / kPowersOfTen[fraction];
-    return true;
-}
-
-// 1 to 9 digits from text[pos] up to the first other character.
-inline bool ReadDigits(std::string_view text, std::size_t& pos, std::int32_t& value)
-{
-    const std::size_t start = pos;
-    std::int32_t number = 0;
-    for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
-        if (pos - start == kMaxIntegerDigits) {
-            return false;
-        }
-        number = number * 10 + (text[pos] - '0');
-    }
-    if (pos == start) {
-        return false;
-    }
-    value = number;
-    return true;
-}
-
-} // namespace plain_numbers
-
-/// An angle in one of the plain shapes, as ReadAngle reads it; false, with
-/// degrees untouched, for any other text.
-[[gnu::always_inline]] inline bool ReadPlainAngle(std::string_view text, AngleKind kind,
-                                                  double& degrees)
-{
-    using namespace plain_numbers;
-    if (text.empty()) {
-        return false;
-    }
-    const bool latitude = kind == AngleKind::Latitude;
-    const double maximum = latitude ? kMaxLatitudeDegrees : kMaxLongitudeDegrees;
-    std::size_t pos = 0;
-    int choice = 0;
-    const char first = text[0];
-    const bool signed_ = first == '-' || first == '+';
-    if (signed_) {
-        choice = first == '-' ? 1 : 0;
-        pos = 1;
-    }
-    double magnitude = 0.0;
-    if (!ReadDecimal(text, pos, magnitude) || !(magnitude <= maximum)) {
-        return false;
-    }
-    int minutes = 0;
-    if (pos != text.size()) {
-        if (signed_) {
-            return false;
-        }
-        if (text[pos] == ':') {
-            ++pos;
-            std::int32_t read = 0;
-            if (!ReadDigits(text, pos, read) || read > kMaxMinutes) {
-                return false;
-            }
-            minutes = read;
-        }
-        if (pos + 1 != text.size()) {
-            return false;
-        }
-        const char letter = static_cast<char>(text[pos] & ~0x20); // upper case, for letters
-        const char positive = latitude ? 'N' : 'E';
-        const char negative = latitude ? 'S' : 'W';
-        if (letter != positive && letter != negative) {
-            return false;
-        }
-        choice = letter == negative ? 1 : 0;
-    }
-    // Without minutes SignedDegrees adds 0 to a magnitude of 0 or more and
-    // multiplies by 1 or -1, which leaves it or negates it exactly.
-    degrees = minutes != 0  ? SignedDegrees(magnitude, minutes, choice)
-              : choice != 0 ? -magnitude
-                            : magnitude;
-    return true;
-}
-
-/// A count in the plain shape, as ReadCount reads it; false, with count
-/// untouched, for any other text.
-inline bool ReadPlainCount(std::string_view text, std::int32_t& count)
-{
-    // Its length known, a count is read in a loop without a test of where
-    // the digits stop.
-    if (text.empty() || text.size() > plain_numbers::kMaxIntegerDigits) {
-        return false;
-    }
-    std::int32_t value = 0;
-    for (const char c : text) {
-        const auto digit = static_cast<unsigned char>(c - '0');
-        if (digit > 9) {
-            return false;
-        }
-        value = value * 10 + digit;
-    }
-    if (value < kMinAzimuthCount || value > kMaxAzimuthCount) {
-        return false;
-    }
-    count = value;
-    return true;
-}
-
-// The same shapes read in place, in a line: from at, up to the first byte
-// that no plain shape has there, which is where they return. The line must
-// end in a CR or an LF that may be read: that byte stops every scan, so that
-// none needs the line's end. The caller then takes the text only when the
-// byte returned ends the field (a comma, or the end of the line); nullptr
-// means a shape was begun and broken, where the field is not plain either
-// way. The two readers above, on the field alone, take the same texts and
-// give the same values.
-namespace plain_numbers {
+// In place, in a line: from at, up to the first byte that no plain shape
+// has there, which is where they return. The line must end in a CR or an
+// LF that may be read: that byte stops every scan, so that none needs the
+// line's end. The caller then takes the text only when the byte returned
+// ends the field (a comma, or the end of the line); nullptr means a shape
+// was begun and broken, where the field is not plain either way.
 
 // Digits from at up to the first other byte, added to number, two at a
 // time: the byte after a digit is at worst the line's end.
@@ -293,4 +145,51 @@ inline const char* ScanPlainCount(const char* at, std::int32_t& count)
     }
     count = static_cast<std::int32_t>(value);
     return at;
+}
+
+namespace plain_numbers {
+
+// The longest text of a plain shape: a sign or nothing, 15 digits and a
+// full stop, a colon, 9 digits of minutes and a letter.
+inline constexpr std::size_t kMaxPlainBytes = 1 + kMaxDecimalDigits + 1 + 1 + kMaxIntegerDigits + 1;
+
+// Reads a field alone with a line's reader: copied, with an LF after it,
+// where the reader stops; true when it stopped at the field's end.
+template <typename Scan> bool ReadAsLine(std::string_view text, Scan scan)
+{
+    if (text.empty() || text.size() > kMaxPlainBytes) {
+        return false;
+    }
+    char line[kMaxPlainBytes + 1];
+    std::memcpy(line, text.data(), text.size());
+    line[text.size()] = '\n';
+    return scan(static_cast<const char*>(line)) == line + text.size();
+}
+
+} // namespace plain_numbers
+
+/// An angle in one of the plain shapes, as ReadAngle reads it; false, with
+/// degrees untouched, for any other text.
+inline bool ReadPlainAngle(std::string_view text, AngleKind kind, double& degrees)
+{
+    double read = 0.0;
+    if (!plain_numbers::ReadAsLine(
+            text, [&](const char* at) { return ScanPlainAngle(at, kind, read); })) {
+        return false;
+    }
+    degrees = read;
+    return true;
+}
+
+/// A count in the plain shape, as ReadCount reads it; false, with count
+/// untouched, for any other text.
+inline bool ReadPlainCount(std::string_view text, std::int32_t& count)
+{
+    std::int32_t read = 0;
+    if (!plain_numbers::ReadAsLine(text,
+                                   [&](const char* at) { return ScanPlainCount(at, read); })) {
+        return false;
+    }
+    count = read;
+    return true;
 }
