@@ -54,53 +54,6 @@ std::string HeaderKey(std::string_view name)
     return key;
 }
 
-// The decimal digits of 0 to 99, two by two.
-constexpr auto kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-// Writes value in decimal at put and returns the end; at most 11 bytes.
-// The three values are nearly always 0 to 99999: those are written two
-// digits at a time from a table, with their length found by comparisons.
-char* PutInt(char* put, std::int32_t value)
-{
-    if (value < 0 || value > 99999) {
-        constexpr std::ptrdiff_t kIntChars = 11; // -2147483648
-        return std::to_chars(put, put + kIntChars, value).ptr;
-    }
-    const auto v = static_cast<std::uint32_t>(value);
-    const auto pair = [](char* at, std::uint32_t twoDigits) {
-        std::memcpy(at, &kDigitPairs[2 * twoDigits], 2);
-    };
-    if (v < 10) {
-        *put = static_cast<char>('0' + v);
-        return put + 1;
-    }
-    if (v < 100) {
-        pair(put, v);
-        return put + 2;
-    }
-    if (v < 1000) {
-        *put = static_cast<char>('0' + v / 100);
-        pair(put + 1, v % 100);
-        return put + 3;
-    }
-    if (v < 10000) {
-        pair(put, v / 100);
-        pair(put + 2, v % 100);
-        return put + 4;
-    }
-    *put = static_cast<char>('0' + v / 10000);
-    pair(put + 1, v / 100 % 100);
-    pair(put + 3, v % 100);
-    return put + 5;
-}
-
 std::string LineNumber(std::uint64_t line)
 {
     return "line " + std::to_string(line);
@@ -304,7 +257,7 @@ class BatchRun {
         if (plainRow) {
             *put++ = ',';
         }
-        const auto putInt = [&put](std::int32_t value) { put = PutInt(put, value); };
+        const auto putInt = [&put](std::int32_t value) { put = WritePlainInt(put, value); };
         if (read && verdict.HasValues()) {
             putInt(result.nScaleFactor);
             *put++ = ',';

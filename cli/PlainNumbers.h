@@ -18,12 +18,14 @@
 //
 // Batch reads a line's fields in place (ScanPlainAngle, ScanPlainCount);
 // a field on its own is read by the same code on a copy (ReadPlainAngle,
-// ReadPlainCount).
+// ReadPlainCount). WritePlainInt writes batch's three values.
 
 #include "cli/Arguments.h"
 #include "ui/EntryRanges.h"
 #include "ui/SignedAngle.h"
 
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -192,4 +194,56 @@ inline bool ReadPlainCount(std::string_view text, std::int32_t& count)
     }
     count = read;
     return true;
+}
+
+namespace plain_numbers {
+
+// The decimal digits of 0 to 99, two by two.
+inline constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+} // namespace plain_numbers
+
+/// Writes value in decimal at put, as std::to_chars writes it, and returns
+/// the end; at most 11 bytes. Batch's values are nearly always 0 to 99999:
+/// those are written two digits at a time from a table, their length found
+/// by comparisons.
+inline char* WritePlainInt(char* put, std::int32_t value)
+{
+    if (value < 0 || value > 99999) {
+        constexpr std::ptrdiff_t kIntChars = 11; // -2147483648
+        return std::to_chars(put, put + kIntChars, value).ptr;
+    }
+    const auto v = static_cast<std::uint32_t>(value);
+    const auto pair = [](char* at, std::uint32_t twoDigits) {
+        std::memcpy(at, &plain_numbers::kDigitPairs[2 * twoDigits], 2);
+    };
+    if (v < 10) {
+        *put = static_cast<char>('0' + v);
+        return put + 1;
+    }
+    if (v < 100) {
+        pair(put, v);
+        return put + 2;
+    }
+    if (v < 1000) {
+        *put = static_cast<char>('0' + v / 100);
+        pair(put + 1, v % 100);
+        return put + 3;
+    }
+    if (v < 10000) {
+        pair(put, v / 100);
+        pair(put + 2, v % 100);
+        return put + 4;
+    }
+    *put = static_cast<char>('0' + v / 10000);
+    pair(put + 1, v / 100 % 100);
+    pair(put + 3, v % 100);
+    return put + 5;
 }

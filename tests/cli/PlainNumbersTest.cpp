@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -284,6 +287,28 @@ TEST(PlainNumbersTest, AgreesWithTheFullReaderOnRandomTexts)
         if (::testing::Test::HasFailure()) {
             return;
         }
+    }
+}
+
+// The integers batch writes, against std::to_chars: every value to
+// 200,000, and the edges beyond.
+TEST(PlainNumbersTest, WritesIntegersAsToCharsDoes)
+{
+    std::vector<std::int32_t> values;
+    for (std::int32_t v = -1000; v <= 200000; ++v) {
+        values.push_back(v);
+    }
+    for (const std::int32_t v : {INT32_MIN, INT32_MIN + 1, -99999, 999999, 1000000, INT32_MAX}) {
+        values.push_back(v);
+    }
+    for (const std::int32_t v : values) {
+        char written[16];
+        char expected[16];
+        const char* const end = WritePlainInt(written, v);
+        const char* const expectedEnd = std::to_chars(expected, expected + 16, v).ptr;
+        ASSERT_EQ(std::string_view(written, static_cast<std::size_t>(end - written)),
+                  std::string_view(expected, static_cast<std::size_t>(expectedEnd - expected)))
+            << v;
     }
 }
 
