@@ -10,7 +10,8 @@ file(MAKE_DIRECTORY ${OUT} ${OUT}/icons ${OUT}/help)
 
 file(GLOB page_files ${SOURCE}/*.html ${SOURCE}/*.css ${SOURCE}/*.js ${SOURCE}/*.webmanifest)
 file(COPY ${page_files} DESTINATION ${OUT})
-file(COPY ${CORE_DIR}/core.js ${CORE_DIR}/ostraven-core.mjs ${CORE_DIR}/ostraven-core.wasm
+file(COPY ${CORE_DIR}/core.js ${CORE_DIR}/ostraven-form-core.mjs ${CORE_DIR}/ostraven-form-core.wasm
+          ${CORE_DIR}/ostraven-core.mjs ${CORE_DIR}/ostraven-core.wasm
           ${CORE_DIR}/GeographicLib-LICENSE.txt
      DESTINATION ${OUT})
 file(COPY ${TEMPLATES} DESTINATION ${OUT})
@@ -23,8 +24,10 @@ endforeach()
 file(GLOB web_icons ${WEB_ICON_DIR}/*.png)
 file(COPY ${web_icons} DESTINATION ${OUT}/icons)
 
-# One module for the page instead of main.js and the three it imports. The
+# One module for the page instead of main.js and the modules it imports. The
 # core's node branch names node's own modules, which a browser never loads.
+# The pointing core stays a file of its own, loaded when the Pointing window
+# first opens.
 if(ESBUILD)
   execute_process(
     COMMAND ${ESBUILD} ${OUT}/main.js --bundle --format=esm --minify --log-level=warning
@@ -34,8 +37,9 @@ if(ESBUILD)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "esbuild could not bundle the page's modules")
   endif()
-  # Every module is in the bundle now.
+  # Every module but the pointing core is in the bundle now.
   file(GLOB modules ${OUT}/*.js ${OUT}/*.mjs)
+  list(REMOVE_ITEM modules ${OUT}/ostraven-core.mjs)
   file(REMOVE ${modules})
   file(RENAME ${OUT}/main.js.bundle ${OUT}/main.js)
   file(READ ${OUT}/index.html page)

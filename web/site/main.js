@@ -2,7 +2,7 @@
 // window and the About window, laid out from the desktop's templates
 // (templates.json) and run by the same C++ core (core.js, WebAssembly), which reads and checks the
 // entries, solves and words every message.
-import { loadCore } from './core.js';
+import { loadCore, loadPointingCore } from './core.js';
 import { DialogManager } from './dialog-manager.js';
 import { DialogWindow } from './dialog-window.js';
 import { keepOffline } from './offline.js';
@@ -21,16 +21,19 @@ function fail(error) {
 }
 
 async function start() {
+  performance.mark('ostraven-start');
+  // The core compiles while the form is built; it is needed only once the
+  // form is shown.
+  const loadingCore = loadCore();
+  loadingCore.catch(() => {}); // a failure is told where it is awaited
   // The built page carries the templates itself.
   const inline = document.getElementById('ostraven-templates');
-  const [resources, core] = await Promise.all([
-    inline ? JSON.parse(inline.textContent) : fetch('templates.json').then((r) => {
-      if (!r.ok)
-        throw new Error(`templates.json: ${r.status}`);
-      return r.json();
-    }),
-    loadCore(),
-  ]);
+  const resources = inline ? JSON.parse(inline.textContent) : await fetch('templates.json').then((r) => {
+    if (!r.ok)
+      throw new Error(`templates.json: ${r.status}`);
+    return r.json();
+  });
+  let core = null;
   const N = resources.numbers;
   const template = (id) => resources.windows[String(id)];
   const helpFailure = resources.strings[String(N.AFX_IDP_FAILED_TO_LAUNCH_HELP)];
@@ -174,14 +177,22 @@ async function start() {
   }
 
   // -- the Pointing window -----------------------------------------------------
-  // Loaded at its first use: the form opens without it.
+  // Loaded at its first use, with the pointing core and its magnetic
+  // model: the form opens without them.
   let pointing = null;
   async function runPointing() {
     if (busy)
       return;
     if (!pointing) {
-      const { PointingWindow } = await import('./pointing-window.js');
-      pointing ??= new PointingWindow({ manager, core, resources, form, readForm, writeForm });
+      let loaded;
+      try {
+        loaded = await Promise.all([import('./pointing-window.js'), loadPointingCore()]);
+      } catch (error) {
+        await manager.showMessage(`The Pointing window could not be loaded: ${error.message ?? error}`);
+        return;
+      }
+      const [{ PointingWindow }, pointingCore] = loaded;
+      pointing ??= new PointingWindow({ manager, core: pointingCore, resources, form, readForm, writeForm });
     }
     await pointing.open();
   }
@@ -202,6 +213,9 @@ async function start() {
   }
 
   // -- opening -----------------------------------------------------------------
+  performance.mark('ostraven-built');
+  core = await loadingCore;
+  performance.mark('ostraven-core');
   manager.setMain(form);
   writeForm(core.initialForm());
   form.focusFirstTabStop();

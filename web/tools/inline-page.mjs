@@ -2,7 +2,8 @@
 // Puts everything the form needs to open into index.html itself: the style
 // sheets, the bundled module, the templates and the WebAssembly core (as
 // base64 in a data block), so that the page waits on no request after its
-// own. The Content-Security-Policy allows exactly those style sheets and
+// own. The pointing core stays a file, loaded when the Pointing window first
+// opens. The Content-Security-Policy allows exactly those style sheets and
 // that module by their SHA-256. The inlined files leave the site, but for
 // templates.json, which the tools read.
 import { createHash } from 'node:crypto';
@@ -19,7 +20,7 @@ const phoneCss = readFileSync(file('phone.css'), 'utf8');
 const js = readFileSync(file('main.js'), 'utf8');
 // A data block ends at the first "</script"; JSON may say "<\/" instead.
 const templates = readFileSync(file('templates.json'), 'utf8').replaceAll('</', '<\\/');
-const wasm = readFileSync(file('ostraven-core.wasm')).toString('base64');
+const wasm = readFileSync(file('ostraven-form-core.wasm')).toString('base64');
 for (const [name, text, end] of [['style.css', css, '</style'], ['phone.css', phoneCss, '</style'],
   ['main.js', js, '</script']]) {
   if (text.toLowerCase().includes(end))
@@ -33,14 +34,14 @@ function replace(from, to) {
 }
 replace('<link rel="stylesheet" href="style.css">', `<style>${css}</style>`);
 replace('<link rel="stylesheet" href="phone.css">', `<style>${phoneCss}</style>`);
-replace('<link rel="preload" href="ostraven-core.wasm" as="fetch" type="application/wasm" crossorigin>\n', '');
+replace('<link rel="preload" href="ostraven-form-core.wasm" as="fetch" type="application/wasm" crossorigin>\n', '');
 replace('<link rel="preload" href="templates.json" as="fetch" type="application/json" crossorigin>\n', '');
 replace('<script type="module" src="main.js"></script>',
   `<script type="application/json" id="ostraven-templates">${templates}</script>\n` +
-  `<script type="application/octet-stream" id="ostraven-core-wasm">${wasm}</script>\n` +
+  `<script type="application/octet-stream" id="ostraven-form-core-wasm">${wasm}</script>\n` +
   `<script type="module">${js}</script>`);
 replace("script-src 'self' 'wasm-unsafe-eval'",
   `script-src 'self' 'wasm-unsafe-eval' ${hash(js)}; style-src 'self' ${hash(css)} ${hash(phoneCss)}`);
 writeFileSync(file('index.html'), page);
-for (const name of ['style.css', 'phone.css', 'main.js', 'ostraven-core.wasm'])
+for (const name of ['style.css', 'phone.css', 'main.js', 'ostraven-form-core.wasm'])
   rmSync(file(name));
