@@ -73,11 +73,12 @@ function copyEntries(entries) {
   return { texts, choices };
 }
 
-/// What both cores' APIs rest on: the form's description, and a block of
-/// the module's memory for what crosses.
-function bind(m) {
+/// What both cores' APIs rest on: the form's description (the core's own,
+/// or `described`, the same as the page carries it), and a block of the
+/// module's memory for what crosses.
+function bind(m, described = null) {
   const answer = (pointer) => JSON.parse(m.UTF8ToString(pointer));
-  const described = answer(m._ostraven_describe());
+  described ??= answer(m._ostraven_describe());
   const boxIds = described.boxIds;
   const groupIds = described.groupIds;
   // A box is read from its first few code units only; the rest of a long
@@ -103,7 +104,12 @@ function bind(m) {
 /** Loads the form's core; resolves to its API. */
 export async function loadCore() {
   const m = await instantiate(createOstravenFormCore, 'ostraven-form-core', 'ostraven-form-core-wasm');
-  const { answer, described, boxIds, groupIds, readUnits, reserve } = bind(m);
+  // A built page carries the core's description, written by the core when
+  // the site was built (web/tools/inline-page.mjs): the page's first call
+  // into the core is then the first Calculate.
+  const inline = typeof document === 'object' && document.getElementById('ostraven-form-description');
+  const { answer, described, boxIds, groupIds, readUnits, reserve } =
+    bind(m, inline ? JSON.parse(inline.textContent) : null);
 
   /**
    * One press of Calculate. form: {texts: {controlId: string},
@@ -143,6 +149,12 @@ export async function loadCore() {
     messages: Object.freeze({ ...described.messages }),
     version: described.version,
   });
+}
+
+/** The form core's description as JSON text, as the core writes it. */
+export async function formDescription() {
+  const m = await instantiate(createOstravenFormCore, 'ostraven-form-core', null);
+  return m.UTF8ToString(m._ostraven_describe());
 }
 
 /**

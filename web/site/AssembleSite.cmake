@@ -46,7 +46,7 @@ if(ESBUILD)
   string(REGEX REPLACE "<link rel=\"modulepreload\" href=\"[^\"]*\">\n" "" page "${page}")
   file(WRITE ${OUT}/index.html "${page}")
   # And then into the page itself.
-  execute_process(COMMAND ${NODE} ${SOURCE}/../tools/inline-page.mjs ${OUT} RESULT_VARIABLE status)
+  execute_process(COMMAND ${NODE} ${SOURCE}/../tools/inline-page.mjs ${OUT} ${CORE_DIR} RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "The page could not take in its files")
   endif()
