@@ -53,7 +53,8 @@ ostraven_calculate(const char16_t* units, const std::int32_t* lengths, const std
     const FormEntries entries = ReadFormTexts(units, lengths, choices);
     // The form's fields as it opens: a read stores over them anyway.
     FormValues values;
-    BindingAnswer() = FormCalculationJson(CalculateForm(entries, values, FirstSatelliteBelowHorizon));
+    BindingAnswer() =
+        FormCalculationJson(CalculateForm(entries, values, FirstSatelliteBelowHorizon));
     return BindingAnswer().c_str();
 }
 }

@@ -133,12 +133,13 @@ EMSCRIPTEN_KEEPALIVE const char* ostraven_pointing_report(const double* in, std:
 EMSCRIPTEN_KEEPALIVE const char* ostraven_pointing_initial()
 {
     const PointingEntries e = InitialPointingEntries();
-    BindingAnswer() = "{\"texts\":{\"" + std::to_string(IDC_PT_HEIGHT) + "\":" + JsonString(e.height) +
-               ",\"" + std::to_string(IDC_PT_SAT3_LON_DEG) + "\":" + JsonString(e.sat3LonDeg) +
-               ",\"" + std::to_string(IDC_PT_SAT3_LON_MIN) + "\":" + JsonString(e.sat3LonMin) +
-               ",\"" + std::to_string(IDC_PT_SAT3_AZ_COUNT) + "\":" + JsonString(e.sat3Count) +
-               "},\"choices\":{\"" + std::to_string(IDC_PT_SAT3_EAST) +
-               "\":" + std::to_string(e.sat3Side) + "}}";
+    BindingAnswer() = "{\"texts\":{\"" + std::to_string(IDC_PT_HEIGHT) +
+                      "\":" + JsonString(e.height) + ",\"" + std::to_string(IDC_PT_SAT3_LON_DEG) +
+                      "\":" + JsonString(e.sat3LonDeg) + ",\"" +
+                      std::to_string(IDC_PT_SAT3_LON_MIN) + "\":" + JsonString(e.sat3LonMin) +
+                      ",\"" + std::to_string(IDC_PT_SAT3_AZ_COUNT) +
+                      "\":" + JsonString(e.sat3Count) + "},\"choices\":{\"" +
+                      std::to_string(IDC_PT_SAT3_EAST) + "\":" + std::to_string(e.sat3Side) + "}}";
     return BindingAnswer().c_str();
 }
 

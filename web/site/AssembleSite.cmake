@@ -26,22 +26,29 @@ file(COPY ${web_icons} DESTINATION ${OUT}/icons)
 
 # One module for the page instead of main.js and the modules it imports. The
 # core's node branch names node's own modules, which a browser never loads.
-# The pointing core stays a file of its own, loaded when the Pointing window
-# first opens.
+# The Pointing window is a module of its own, and so is the pointing core,
+# both loaded when the window first opens.
 if(ESBUILD)
-  execute_process(
-    COMMAND ${ESBUILD} ${OUT}/main.js --bundle --format=esm --minify --log-level=warning
-            --external:node:* --external:fs --external:path --external:module --external:url
-            --outfile=${OUT}/main.js.bundle
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "esbuild could not bundle the page's modules")
-  endif()
-  # Every module but the pointing core is in the bundle now.
+  foreach(module main pointing-window)
+    set(external --external:./pointing-window.js)
+    if(module STREQUAL "pointing-window")
+      set(external)
+    endif()
+    execute_process(
+      COMMAND ${ESBUILD} ${OUT}/${module}.js --bundle --format=esm --minify --log-level=warning
+              --external:node:* --external:fs --external:path --external:module --external:url
+              ${external} --outfile=${OUT}/${module}.js.bundle
+      RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "esbuild could not bundle the page's modules (${module}.js)")
+    endif()
+  endforeach()
+  # Every other module is in the bundles now.
   file(GLOB modules ${OUT}/*.js ${OUT}/*.mjs)
   list(REMOVE_ITEM modules ${OUT}/ostraven-core.mjs)
   file(REMOVE ${modules})
   file(RENAME ${OUT}/main.js.bundle ${OUT}/main.js)
+  file(RENAME ${OUT}/pointing-window.js.bundle ${OUT}/pointing-window.js)
   file(READ ${OUT}/index.html page)
   string(REGEX REPLACE "<link rel=\"modulepreload\" href=\"[^\"]*\">\n" "" page "${page}")
   file(WRITE ${OUT}/index.html "${page}")

@@ -192,7 +192,9 @@ async function start() {
         return;
       }
       const [{ PointingWindow }, pointingCore] = loaded;
-      pointing ??= new PointingWindow({ manager, core: pointingCore, resources, form, readForm, writeForm });
+      pointing ??= new PointingWindow({
+        manager, core: pointingCore, resources, form, readForm, writeForm, DialogWindow,
+      });
     }
     await pointing.open();
   }
