@@ -188,7 +188,10 @@ async function start() {
       try {
         loaded = await Promise.all([import('./pointing-window.js'), loadPointingCore()]);
       } catch (error) {
-        await manager.showMessage(`The Pointing window could not be loaded: ${error.message ?? error}`);
+        // Only where the site is neither reachable nor kept offline; the
+        // next opening tries again.
+        console.error(error);
+        await manager.showMessage('The Pointing window could not be loaded. Check the connection, then open it again.');
         return;
       }
       const [{ PointingWindow }, pointingCore] = loaded;
