@@ -22,8 +22,8 @@ function fail(error) {
 
 async function start() {
   performance.mark('ostraven-start');
-  // The core compiles while the form is built; it is needed only once the
-  // form is shown.
+  // The core first (a built page compiles it at once, core.js); it is
+  // awaited only once the form is built.
   const loadingCore = loadCore();
   loadingCore.catch(() => {}); // a failure is told where it is awaited
   // The built page carries the templates itself.
