@@ -221,8 +221,9 @@ async function start() {
   performance.mark('ostraven-built');
   core = await loadingCore;
   performance.mark('ostraven-core');
-  manager.setMain(form);
+  // Its texts before it is laid out, which they then need not be again.
   writeForm(core.initialForm());
+  manager.setMain(form);
   form.focusFirstTabStop();
   document.documentElement.dataset.state = 'ready';
   performance.mark('ostraven-ready');
