@@ -10,6 +10,9 @@
 //   the same worker (the target is at most 1.3); the median ratios are
 //   reported.
 //
+//   Beside the ratios, where the form's load goes: the medians of the
+//   moments on its way, from the navigation's start.
+//
 //   node bench/web_budget.mjs [SITE_DIR] [ROUNDS]   (npm ci in web/ first)
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -97,7 +100,25 @@ try {
       }
     }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-state'] });
   };
-  const timed = async (context, which, origin = server.origin) => {
+  // The moments of a form's load that the breakdown shows: the page's
+  // own marks (main.js) and the browser's.
+  const kMoments = [
+    ['response end', 'responseEnd'], ['parsed', 'domInteractive'], ['script', 'ostraven-start'],
+    ['form built', 'ostraven-built'], ['core', 'ostraven-core'], ['ready', 'ostraven-ready'],
+    ['answered', 'bench-answered'], ['first paint', 'first-contentful-paint'],
+  ];
+  const moments = async (page) => {
+    // The first paint comes after the answer; waited for only here, after
+    // the time is taken.
+    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0,
+      null, { timeout: 2000 }).catch(() => {});
+    return page.evaluate((names) => {
+      const navigation = performance.getEntriesByType('navigation')[0];
+      return Object.fromEntries(names.map(([, name]) =>
+        [name, navigation[name] ?? performance.getEntriesByName(name)[0]?.startTime ?? NaN]));
+    }, kMoments);
+  };
+  const timed = async (context, which, origin = server.origin, seen = null) => {
     const page = await context.newPage();
     let ms;
     if (which === 'blank') {
@@ -107,14 +128,15 @@ try {
       await page.goto(`${origin}/`);
       await page.waitForFunction(() => performance.getEntriesByName('bench-answered').length > 0);
       ms = await page.evaluate(() => performance.getEntriesByName('bench-answered')[0].startTime);
+      seen?.push(await moments(page));
     }
     await page.close();
     return ms;
   };
-  const cold = async (which) => {
+  const cold = async (which, seen) => {
     const context = await browser.newContext({ serviceWorkers: 'block' });
     await context.addInitScript(pressCalculate);
-    const ms = await timed(context, which);
+    const ms = await timed(context, which, server.origin, seen);
     await context.close();
     return ms;
   };
@@ -132,10 +154,10 @@ try {
   const cdpPage = await offline.newPage();
   const cdp = await offline.newCDPSession(cdpPage);
   await cdp.send('ServiceWorker.enable');
-  const fromCopy = async (which) => {
+  const fromCopy = async (which, seen) => {
     await cdp.send('ServiceWorker.stopAllWorkers');
     const before = server.requests.length;
-    const ms = await timed(offline, which);
+    const ms = await timed(offline, which, server.origin, seen);
     // Chromium may send a navigation to the network too while the worker
     // starts; the worker's answer is the one the page gets.
     const asked = server.requests.slice(before).filter((u) => !['/', '/blank.html', '/sw.js'].includes(u));
@@ -145,8 +167,8 @@ try {
   };
 
   const kinds = {
-    cold: { load: cold, form: [], blank: [], ratios: [] },
-    offline: { load: fromCopy, form: [], blank: [], ratios: [] },
+    cold: { load: cold, form: [], blank: [], ratios: [], moments: [] },
+    offline: { load: fromCopy, form: [], blank: [], ratios: [], moments: [] },
   };
   // The browser itself warmed up once.
   for (const k of Object.values(kinds)) {
@@ -158,7 +180,7 @@ try {
     for (const k of Object.values(kinds)) {
       const t = {};
       for (const which of order)
-        t[which] = await k.load(which);
+        t[which] = await k.load(which, k.moments);
       k.form.push(t.form);
       k.blank.push(t.blank);
       k.ratios.push(t.form / t.blank);
@@ -171,6 +193,14 @@ try {
     ` (target: at most ${target})`);
   report('cold:', kinds.cold, 2);
   report('from the offline copy:', kinds.offline, 1.3);
+  console.log('web budget: where the form\'s load goes (medians, ms from the navigation\'s start)');
+  for (const [label, k] of [['cold:', kinds.cold], ['from the offline copy:', kinds.offline]]) {
+    const shown = kMoments.map(([text, name]) => {
+      const values = k.moments.map((m) => m[name]).filter(Number.isFinite);
+      return values.length ? `${text} ${median(values).toFixed(1)}` : null;
+    }).filter(Boolean);
+    console.log(`  ${label.padEnd(22)} ${shown.join(', ')}`);
+  }
 } finally {
   await browser.close();
   await server.close();

@@ -1,34 +1,58 @@
 // The calibration core of the web form: the form's reading, checks and
 // messages, the angles and the solver, all compiled from the desktop
-// program's own C++ into ostraven-core.wasm. This file only carries values
+// program's own C++ into WebAssembly. This file only carries values
 // across; no rule of the form is written here.
 //
-//   import { loadCore } from './core.js';
+// Two cores: the form's (ostraven-form-core), which the page opens with,
+// and the pointing core (ostraven-core), with the magnetic model, loaded
+// for the Pointing window when it is first opened.
+//
+//   import { loadCore, loadPointingCore } from './core.js';
 //   const core = await loadCore();
 //   core.calculate({texts: {1002: '40', ...}, choices: {1000: 0, ...}});
+//   const pointing = await loadPointingCore();
 
-import createOstravenCore from './ostraven-core.mjs';
-
-const wasmUrl = new URL('./ostraven-core.wasm', import.meta.url);
+import createOstravenFormCore from './ostraven-form-core.mjs';
 
 function isNode() {
   return typeof process === 'object' && typeof process.versions === 'object' &&
          typeof process.versions.node === 'string' && typeof window === 'undefined';
 }
 
-async function instantiate() {
+async function instantiate(create, name, inlineId) {
   const options = {};
+  const wasmUrl = new URL(`./${name}.wasm`, import.meta.url);
   if (isNode()) {
     // Node has no fetch of file: URLs; read the binary beside this file.
     const { readFile } = await import('node:fs/promises');
     options.wasmBinary = await readFile(wasmUrl);
-  } else if (typeof document === 'object' && document.getElementById('ostraven-core-wasm')) {
-    // A page that carries the binary itself, as base64 in a data block.
-    options.wasmBinary = decodeBase64(document.getElementById('ostraven-core-wasm').textContent);
+  } else if (inlineId && typeof document === 'object' && document.getElementById(inlineId)) {
+    // A page that carries the binary itself, as base64 in a data block. It
+    // is compiled at once, in the task that opens the page: compiled
+    // asynchronously, it would wait for that task, and for a first paint
+    // of a page without its form.
+    const bytes = decodeBase64(document.getElementById(inlineId).textContent);
+    let failed;
+    const failure = new Promise((resolve, reject) => { failed = reject; });
+    options.instantiateWasm = (imports, receive) => {
+      let module;
+      let instance;
+      try {
+        module = new WebAssembly.Module(bytes);
+        instance = new WebAssembly.Instance(module, imports);
+      } catch {
+        // A browser that compiles no module in the page's own task.
+        WebAssembly.instantiate(bytes, imports).then((r) => receive(r.instance, r.module), failed);
+        return {};
+      }
+      receive(instance, module);
+      return instance.exports;
+    };
+    return Promise.race([create(options), failure]);
   } else {
-    options.locateFile = (name) => new URL(name, import.meta.url).href;
+    options.locateFile = () => wasmUrl.href;
   }
-  return createOstravenCore(options);
+  return create(options);
 }
 
 // The browser's own decoder where it has one: a loop over each character
@@ -49,11 +73,12 @@ function copyEntries(entries) {
   return { texts, choices };
 }
 
-/** Loads the module; resolves to the core's API. */
-export async function loadCore() {
-  const m = await instantiate();
+/// What both cores' APIs rest on: the form's description (the core's own,
+/// or `described`, the same as the page carries it), and a block of the
+/// module's memory for what crosses.
+function bind(m, described = null) {
   const answer = (pointer) => JSON.parse(m.UTF8ToString(pointer));
-  const described = answer(m._ostraven_describe());
+  described ??= answer(m._ostraven_describe());
   const boxIds = described.boxIds;
   const groupIds = described.groupIds;
   // A box is read from its first few code units only; the rest of a long
@@ -73,6 +98,18 @@ export async function loadCore() {
     }
     return block;
   }
+  return { answer, described, boxIds, groupIds, readUnits, reserve };
+}
+
+/** Loads the form's core; resolves to its API. */
+export async function loadCore() {
+  const m = await instantiate(createOstravenFormCore, 'ostraven-form-core', 'ostraven-form-core-wasm');
+  // A built page carries the core's description, written by the core when
+  // the site was built (web/tools/inline-page.mjs): the page's first call
+  // into the core is then the first Calculate.
+  const inline = typeof document === 'object' && document.getElementById('ostraven-form-description');
+  const { answer, described, boxIds, groupIds, readUnits, reserve } =
+    bind(m, inline ? JSON.parse(inline.textContent) : null);
 
   /**
    * One press of Calculate. form: {texts: {controlId: string},
@@ -101,6 +138,44 @@ export async function loadCore() {
     choices.forEach((choice, i) => { m.HEAP32[(choiceWords >> 2) + i] = choice; });
     return answer(m._ostraven_calculate(units, lengths, choiceWords));
   }
+
+  return Object.freeze({
+    /** What the form shows when it opens. */
+    initialForm: () => copyEntries(described.initialForm),
+    calculate,
+    /** The boxes and the pairs (by first button), in the order the form reads them. */
+    boxIds: Object.freeze([...boxIds]),
+    groupIds: Object.freeze([...groupIds]),
+    messages: Object.freeze({ ...described.messages }),
+    version: described.version,
+  });
+}
+
+/** The form core's description as JSON text, as the core writes it. */
+export async function formDescription() {
+  const m = await instantiate(createOstravenFormCore, 'ostraven-form-core', null);
+  return m.UTF8ToString(m._ostraven_describe());
+}
+
+/**
+ * Loads the pointing core, once; resolves to its API: the Pointing window
+ * and the pointing report.
+ */
+export function loadPointingCore() {
+  pointingCore ??= loadPointing().catch((error) => {
+    pointingCore = null; // a failed load is tried again on the next call
+    throw error;
+  });
+  return pointingCore;
+}
+
+let pointingCore = null;
+
+async function loadPointing() {
+  // By its address, so that a bundler leaves it for this call to load.
+  const { default: create } = await import(new URL('./ostraven-core.mjs', import.meta.url).href);
+  const m = await instantiate(create, 'ostraven-core', null);
+  const { answer, boxIds, groupIds, readUnits, reserve } = bind(m);
 
   /**
    * The pointing report for figures already read: {latitude, longitude,
@@ -181,17 +256,9 @@ export async function loadCore() {
   }
 
   return Object.freeze({
-    /** What the form shows when it opens. */
-    initialForm: () => copyEntries(described.initialForm),
-    calculate,
     pointingReport,
     pointing,
     /** The Pointing window's texts and pair as it opens. */
     pointingInitial: () => copyEntries(pointingInitial),
-    /** The boxes and the pairs (by first button), in the order the form reads them. */
-    boxIds: Object.freeze([...boxIds]),
-    groupIds: Object.freeze([...groupIds]),
-    messages: Object.freeze({ ...described.messages }),
-    version: described.version,
   });
 }

@@ -10,7 +10,8 @@ file(MAKE_DIRECTORY ${OUT} ${OUT}/icons ${OUT}/help)
 
 file(GLOB page_files ${SOURCE}/*.html ${SOURCE}/*.css ${SOURCE}/*.js ${SOURCE}/*.webmanifest)
 file(COPY ${page_files} DESTINATION ${OUT})
-file(COPY ${CORE_DIR}/core.js ${CORE_DIR}/ostraven-core.mjs ${CORE_DIR}/ostraven-core.wasm
+file(COPY ${CORE_DIR}/core.js ${CORE_DIR}/ostraven-form-core.mjs ${CORE_DIR}/ostraven-form-core.wasm
+          ${CORE_DIR}/ostraven-core.mjs ${CORE_DIR}/ostraven-core.wasm
           ${CORE_DIR}/GeographicLib-LICENSE.txt
      DESTINATION ${OUT})
 file(COPY ${TEMPLATES} DESTINATION ${OUT})
@@ -23,26 +24,36 @@ endforeach()
 file(GLOB web_icons ${WEB_ICON_DIR}/*.png)
 file(COPY ${web_icons} DESTINATION ${OUT}/icons)
 
-# One module for the page instead of main.js and the three it imports. The
+# One module for the page instead of main.js and the modules it imports. The
 # core's node branch names node's own modules, which a browser never loads.
+# The Pointing window is a module of its own, and so is the pointing core,
+# both loaded when the window first opens.
 if(ESBUILD)
-  execute_process(
-    COMMAND ${ESBUILD} ${OUT}/main.js --bundle --format=esm --minify --log-level=warning
-            --external:node:* --external:fs --external:path --external:module --external:url
-            --outfile=${OUT}/main.js.bundle
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "esbuild could not bundle the page's modules")
-  endif()
-  # Every module is in the bundle now.
+  foreach(module main pointing-window)
+    set(external --external:./pointing-window.js)
+    if(module STREQUAL "pointing-window")
+      set(external)
+    endif()
+    execute_process(
+      COMMAND ${ESBUILD} ${OUT}/${module}.js --bundle --format=esm --minify --log-level=warning
+              --external:node:* --external:fs --external:path --external:module --external:url
+              ${external} --outfile=${OUT}/${module}.js.bundle
+      RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "esbuild could not bundle the page's modules (${module}.js)")
+    endif()
+  endforeach()
+  # Every other module is in the bundles now.
   file(GLOB modules ${OUT}/*.js ${OUT}/*.mjs)
+  list(REMOVE_ITEM modules ${OUT}/ostraven-core.mjs)
   file(REMOVE ${modules})
   file(RENAME ${OUT}/main.js.bundle ${OUT}/main.js)
+  file(RENAME ${OUT}/pointing-window.js.bundle ${OUT}/pointing-window.js)
   file(READ ${OUT}/index.html page)
   string(REGEX REPLACE "<link rel=\"modulepreload\" href=\"[^\"]*\">\n" "" page "${page}")
   file(WRITE ${OUT}/index.html "${page}")
   # And then into the page itself.
-  execute_process(COMMAND ${NODE} ${SOURCE}/../tools/inline-page.mjs ${OUT} RESULT_VARIABLE status)
+  execute_process(COMMAND ${NODE} ${SOURCE}/../tools/inline-page.mjs ${OUT} ${CORE_DIR} RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "The page could not take in its files")
   endif()

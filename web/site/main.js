@@ -2,7 +2,7 @@
 // window and the About window, laid out from the desktop's templates
 // (templates.json) and run by the same C++ core (core.js, WebAssembly), which reads and checks the
 // entries, solves and words every message.
-import { loadCore } from './core.js';
+import { loadCore, loadPointingCore } from './core.js';
 import { DialogManager } from './dialog-manager.js';
 import { DialogWindow } from './dialog-window.js';
 import { keepOffline } from './offline.js';
@@ -21,16 +21,19 @@ function fail(error) {
 }
 
 async function start() {
+  performance.mark('ostraven-start');
+  // The core first (a built page compiles it at once, core.js); it is
+  // awaited only once the form is built.
+  const loadingCore = loadCore();
+  loadingCore.catch(() => {}); // a failure is told where it is awaited
   // The built page carries the templates itself.
   const inline = document.getElementById('ostraven-templates');
-  const [resources, core] = await Promise.all([
-    inline ? JSON.parse(inline.textContent) : fetch('templates.json').then((r) => {
-      if (!r.ok)
-        throw new Error(`templates.json: ${r.status}`);
-      return r.json();
-    }),
-    loadCore(),
-  ]);
+  const resources = inline ? JSON.parse(inline.textContent) : await fetch('templates.json').then((r) => {
+    if (!r.ok)
+      throw new Error(`templates.json: ${r.status}`);
+    return r.json();
+  });
+  let core = null;
   const N = resources.numbers;
   const template = (id) => resources.windows[String(id)];
   const helpFailure = resources.strings[String(N.AFX_IDP_FAILED_TO_LAUNCH_HELP)];
@@ -174,14 +177,27 @@ async function start() {
   }
 
   // -- the Pointing window -----------------------------------------------------
-  // Loaded at its first use: the form opens without it.
+  // Loaded at its first use, with the pointing core and its magnetic
+  // model: the form opens without them.
   let pointing = null;
   async function runPointing() {
     if (busy)
       return;
     if (!pointing) {
-      const { PointingWindow } = await import('./pointing-window.js');
-      pointing ??= new PointingWindow({ manager, core, resources, form, readForm, writeForm });
+      let loaded;
+      try {
+        loaded = await Promise.all([import('./pointing-window.js'), loadPointingCore()]);
+      } catch (error) {
+        // Only where the site is neither reachable nor kept offline; the
+        // next opening tries again.
+        console.error(error);
+        await manager.showMessage('The Pointing window could not be loaded. Check the connection, then open it again.');
+        return;
+      }
+      const [{ PointingWindow }, pointingCore] = loaded;
+      pointing ??= new PointingWindow({
+        manager, core: pointingCore, resources, form, readForm, writeForm, DialogWindow,
+      });
     }
     await pointing.open();
   }
@@ -202,8 +218,12 @@ async function start() {
   }
 
   // -- opening -----------------------------------------------------------------
-  manager.setMain(form);
+  performance.mark('ostraven-built');
+  core = await loadingCore;
+  performance.mark('ostraven-core');
+  // Its texts before it is laid out, which they then need not be again.
   writeForm(core.initialForm());
+  manager.setMain(form);
   form.focusFirstTabStop();
   document.documentElement.dataset.state = 'ready';
   performance.mark('ostraven-ready');

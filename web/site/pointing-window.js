@@ -7,7 +7,6 @@
 // column, in the window's reading order. The Sun section follows the
 // browser's clock, each minute while the window is open.
 
-import { DialogWindow } from './dialog-window.js';
 import { accuracyText, locate, siteTexts } from './pointing-location.js';
 import { Compass, turnText } from './pointing-compass.js';
 import { phoneFont } from './phone-layout.js';
@@ -62,8 +61,11 @@ export function clockNow() {
 
 export class PointingWindow {
   /// form: the input form's DialogWindow; readForm() and writeForm(entries)
-  /// read and write its boxes and pairs.
-  constructor({ manager, core, resources, form, readForm, writeForm }) {
+  /// read and write its boxes and pairs. DialogWindow is the page's own
+  /// class of windows: this module is loaded apart from the page's, at the
+  /// window's first opening, and must build its window from the same one.
+  constructor({ manager, core, resources, form, readForm, writeForm, DialogWindow }) {
+    this.DialogWindow = DialogWindow;
     this.manager = manager;
     this.core = core;
     this.N = resources.numbers;
@@ -91,7 +93,7 @@ export class PointingWindow {
       return;
     }
     const N = this.N;
-    const win = new DialogWindow(this.manager, N.IDD_POINTING, this.template, {
+    const win = new this.DialogWindow(this.manager, N.IDD_POINTING, this.template, {
       modal: true,
       onCommand: (id) => {
         if (id === N.IDC_PT_CALCULATE)

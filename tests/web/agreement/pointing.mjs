@@ -86,8 +86,8 @@ async function main() {
     console.log(`web pointing: skipped: ${coreFile} not built`);
     return 77;
   }
-  const { loadCore } = await import(pathToFileURL(coreFile).href);
-  const core = await loadCore();
+  const { loadPointingCore } = await import(pathToFileURL(coreFile).href);
+  const core = await loadPointingCore();
   const faults = [];
   for (const site of SITES) {
     const date = `${DATE.year}-${String(DATE.month).padStart(2, '0')}-${String(DATE.day).padStart(2, '0')}`;

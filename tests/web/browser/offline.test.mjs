@@ -1,6 +1,6 @@
 // Installable and offline: after one visit the service worker holds every
 // file of the site, and with the network off and the server gone the form
-// calculates and F1's manual opens. The status line says when the copy is
+// calculates, the Pointing window opens and F1's manual opens. The status line says when the copy is
 // whole, or why not; a new version is announced at once and taken only on
 // Reload; two copies of the site on one origin keep their own. Nothing is
 // ever asked of another origin, and the page's Content-Security-Policy
@@ -115,6 +115,14 @@ test('after a first visit the form and its manual work with the network off', as
   await typeCase(page, c);
   await page.keyboard.press('Enter');
   assert.deepEqual(await solution(page), { caption: 'Solution', scale: c.scale, offset: c.offset, constant: c.constant });
+  await page.keyboard.press('Escape');
+
+  // The Pointing window, whose core and magnetic model the page loads only
+  // when it first opens, from the copy too.
+  await page.keyboard.press('Alt+Space').then(() => page.keyboard.press('p'));
+  await page.waitForSelector('.window.pointing');
+  const magnetic = await page.evaluate(() => document.querySelector('.window.pointing [data-control="1042"]').value);
+  assert.match(magnetic, /^\d+\.\d\d\u00b0$/, `satellite 1's magnetic azimuth offline: ${magnetic}`);
   await page.keyboard.press('Escape');
 
   const opened = context.waitForEvent('page');

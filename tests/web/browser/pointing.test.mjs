@@ -291,6 +291,23 @@ test('"Use my location" fills the site from the browser, and a refusal changes n
   }
 });
 
+test('a Pointing window whose core cannot be fetched says so, and opens at the next try', async () => {
+  // No worker, which would answer from its copy.
+  const { context, page } = await openPage({ ...kDesktop, serviceWorkers: 'block' });
+  let refuse = true;
+  await page.route('**/ostraven-core.wasm', (route) => (refuse ? route.abort() : route.continue()));
+  await fillForm(page, kSites[0]);
+  await page.keyboard.press('Alt+Space').then(() => page.keyboard.press('p'));
+  await page.waitForSelector('.window.message');
+  const said = await messageBox(page);
+  assert.equal(said.text, 'The Pointing window could not be loaded. Check the connection, then open it again.');
+  await page.keyboard.press('Enter');
+  refuse = false;
+  await openPointing(page, false);
+  assert.match(await pointingBox(page, 1041).inputValue(), /\d/);
+  await context.close();
+});
+
 test('the compass: a heading beside each magnetic azimuth, nothing without one', async () => {
   const { page, errors } = await openPage(kDesktop);
   await fillForm(page, kSites[0]);

@@ -1,8 +1,10 @@
-// The functions that core.js calls. Texts cross as UTF-16 code units, the
-// way a page holds them; answers come back as JSON text.
+// The pointing core's functions, which core.js calls: the Pointing window
+// and the pointing report. Texts cross as UTF-16 code units, the way a page
+// holds them; answers come back as JSON text.
 
 #include "ui/PointingEntries.h"
 #include "ui/PointingReport.h"
+#include "web/core/FormBindings.h"
 #include "web/core/OutcomeJson.h"
 #include "web/core/ReportJson.h"
 
@@ -19,13 +21,6 @@
 #include <vector>
 
 namespace {
-
-// The answer lives until the next call; core.js copies it out at once.
-std::string& Answer()
-{
-    static std::string answer;
-    return answer;
-}
 
 // Where the module's file system holds the magnetic model, which the build
 // embeds (web/core/CMakeLists.txt).
@@ -50,23 +45,6 @@ void ReadTexts(const char16_t* units, const std::int32_t* lengths, std::string* 
         *texts[i] = BoxTextFromUtf16(std::u16string_view(units + at, length));
         at += length;
     }
-}
-
-FormEntries ReadFormTexts(const char16_t* units, const std::int32_t* lengths,
-                          const std::int32_t* choices)
-{
-    FormEntries entries;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < entries.texts.size(); ++i) {
-        const auto length = static_cast<std::size_t>(lengths[i] > 0 ? lengths[i] : 0);
-        entries.texts[i] = BoxTextFromUtf16(std::u16string_view(units + at, length));
-        at += length;
-    }
-    // Only a pair's two buttons can be checked; anything else reads as
-    // neither.
-    for (std::size_t i = 0; i < entries.choices.size(); ++i)
-        entries.choices[i] = choices[i] == 0 || choices[i] == 1 ? choices[i] : -1;
-    return entries;
 }
 
 // The page's clock for the Sun section: clock holds, as doubles, the instant
@@ -116,28 +94,6 @@ std::string Refused(const FormRefusal& refusal)
 
 extern "C" {
 
-/// The boxes and pairs in transfer order, the opening form, the messages
-/// and the version, as JSON.
-EMSCRIPTEN_KEEPALIVE const char* ostraven_describe()
-{
-    Answer() = FormDescriptionJson(OSTRAVEN_VERSION);
-    return Answer().c_str();
-}
-
-/// One press of Calculate on a freshly read form. units holds the ten
-/// boxes' texts one after the other, in the order of "boxIds", lengths[i]
-/// code units each; choices the four pairs' choices in the order of
-/// "groupIds". Returns the outcome as JSON.
-EMSCRIPTEN_KEEPALIVE const char*
-ostraven_calculate(const char16_t* units, const std::int32_t* lengths, const std::int32_t* choices)
-{
-    const FormEntries entries = ReadFormTexts(units, lengths, choices);
-    // The form's fields as it opens: a read stores over them anyway.
-    FormValues values;
-    Answer() = FormCalculationJson(CalculateForm(entries, values, FirstSatelliteBelowHorizon));
-    return Answer().c_str();
-}
-
 /// The pointing report for figures already read. in holds, as doubles: the
 /// site's latitude, longitude and height (metres above the WGS 84
 /// ellipsoid); the model's year, month and day; whether the counts at
@@ -149,8 +105,8 @@ EMSCRIPTEN_KEEPALIVE const char* ostraven_pointing_report(const double* in, std:
 {
     constexpr std::int32_t kHead = 14;
     if (count < kHead + 1 || count - kHead - 1 != static_cast<std::int32_t>(in[kHead])) {
-        Answer() = "{\"error\":\"bad input\"}";
-        return Answer().c_str();
+        BindingAnswer() = "{\"error\":\"bad input\"}";
+        return BindingAnswer().c_str();
     }
     PointingReportInput report;
     report.dSiteLatitudeDeg = in[0];
@@ -168,8 +124,8 @@ EMSCRIPTEN_KEEPALIVE const char* ostraven_pointing_report(const double* in, std:
     report.bSkyPlot = in[13] != 0.0;
     report.satelliteLongitudesDeg.assign(in + kHead + 1, in + count);
     report.magneticModelFolder = kMagneticFolder;
-    Answer() = PointingReportJson(MakePointingReport(report));
-    return Answer().c_str();
+    BindingAnswer() = PointingReportJson(MakePointingReport(report));
+    return BindingAnswer().c_str();
 }
 
 /// The Pointing window's texts as it opens: {"texts": {id: text}, "choices":
@@ -177,13 +133,14 @@ EMSCRIPTEN_KEEPALIVE const char* ostraven_pointing_report(const double* in, std:
 EMSCRIPTEN_KEEPALIVE const char* ostraven_pointing_initial()
 {
     const PointingEntries e = InitialPointingEntries();
-    Answer() = "{\"texts\":{\"" + std::to_string(IDC_PT_HEIGHT) + "\":" + JsonString(e.height) +
-               ",\"" + std::to_string(IDC_PT_SAT3_LON_DEG) + "\":" + JsonString(e.sat3LonDeg) +
-               ",\"" + std::to_string(IDC_PT_SAT3_LON_MIN) + "\":" + JsonString(e.sat3LonMin) +
-               ",\"" + std::to_string(IDC_PT_SAT3_AZ_COUNT) + "\":" + JsonString(e.sat3Count) +
-               "},\"choices\":{\"" + std::to_string(IDC_PT_SAT3_EAST) +
-               "\":" + std::to_string(e.sat3Side) + "}}";
-    return Answer().c_str();
+    BindingAnswer() = "{\"texts\":{\"" + std::to_string(IDC_PT_HEIGHT) +
+                      "\":" + JsonString(e.height) + ",\"" + std::to_string(IDC_PT_SAT3_LON_DEG) +
+                      "\":" + JsonString(e.sat3LonDeg) + ",\"" +
+                      std::to_string(IDC_PT_SAT3_LON_MIN) + "\":" + JsonString(e.sat3LonMin) +
+                      ",\"" + std::to_string(IDC_PT_SAT3_AZ_COUNT) +
+                      "\":" + JsonString(e.sat3Count) + "},\"choices\":{\"" +
+                      std::to_string(IDC_PT_SAT3_EAST) + "\":" + std::to_string(e.sat3Side) + "}}";
+    return BindingAnswer().c_str();
 }
 
 /// The Pointing window: the form's boxes and pairs as for ostraven_calculate,
@@ -204,8 +161,8 @@ ostraven_pointing(const char16_t* formUnits, const std::int32_t* formLengths,
     PointingOpening opening =
         OpenPointingFromForm(ReadFormTexts(formUnits, formLengths, formChoices));
     if (opening.refusal.controlId != 0) {
-        Answer() = Refused(opening.refusal);
-        return Answer().c_str();
+        BindingAnswer() = Refused(opening.refusal);
+        return BindingAnswer().c_str();
     }
     PointingReportInput& in = opening.input;
     if (window != 0) {
@@ -216,8 +173,8 @@ ostraven_pointing(const char16_t* formUnits, const std::int32_t* formLengths,
         entries.sat3Side = sat3Side == 0 || sat3Side == 1 ? sat3Side : -1;
         const FormRefusal refusal = ReadPointingEntries(entries, in);
         if (refusal.controlId != 0) {
-            Answer() = Refused(refusal);
-            return Answer().c_str();
+            BindingAnswer() = Refused(refusal);
+            return BindingAnswer().c_str();
         }
     }
     in.nYear = year;
@@ -226,8 +183,8 @@ ostraven_pointing(const char16_t* formUnits, const std::int32_t* formLengths,
     in.magneticModelFolder = kMagneticFolder;
     in.bSkyPlot = true;
     ReadClock(clock, clockCount, in);
-    Answer() =
+    BindingAnswer() =
         "{\"kind\":\"report\",\"report\":" + PointingReportJson(MakePointingReport(in)) + "}";
-    return Answer().c_str();
+    return BindingAnswer().c_str();
 }
 }
