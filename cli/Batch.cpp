@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -134,10 +135,12 @@ class BatchRun {
         m_headerNames.assign(header.views.begin(),
                              header.views.begin() +
                                  static_cast<std::ptrdiff_t>(header.nFieldCount));
-        // A header of the six columns alone lets a plain line be read in
-        // place: field i is column m_lineColumns[i].
-        m_bLinesInPlace = m_sat3Lon == kNoColumn && m_headerNames.size() == m_columns.size();
-        for (std::size_t c = 0; m_bLinesInPlace && c < m_columns.size(); ++c) {
+        // Without a third satellite a plain line can be read in place:
+        // field i is the case's column m_lineColumns[i], or kNoColumn for a
+        // column of the file's own, which is only passed over.
+        m_bLinesInPlace = m_sat3Lon == kNoColumn;
+        m_lineColumns.assign(m_headerNames.size(), kNoColumn);
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
             m_lineColumns[m_columns[c]] = c;
         }
         m_lineEnd = header.bCrlf ? "\r\n" : "\n";
@@ -160,11 +163,12 @@ class BatchRun {
         return true;
     }
 
-    // A line that PeekLine gave, when its six fields are plain numbers:
-    // read in place, without splitting it first, and written out as
-    // TakeRow would write it. False, with nothing written, for any other
-    // line, which the caller then reads as a record. The line's CR or LF
-    // follows it in the reader's buffer, where the scans stop.
+    // A line that PeekLine gave, when its six case fields are plain
+    // numbers and it has as many fields as the header, none of them with a
+    // quote or a CR: read in place, without splitting it first, and written
+    // out as TakeRow would write it. False, with nothing written, for any
+    // other line, which the caller then reads as a record. The line's CR or
+    // LF follows it in the reader's buffer, where the scans stop.
     bool TakeLineInPlace(std::string_view line)
     {
         if (!m_bLinesInPlace) {
@@ -175,6 +179,16 @@ class BatchRun {
         for (std::size_t i = 0; i < m_lineColumns.size(); ++i) {
             const std::size_t c = m_lineColumns[i];
             switch (c) {
+            case kNoColumn:
+                // The file's own column, echoed as it stands: what would
+                // need quotes or the full scan sends the line there.
+                while (at != end && *at != ',') {
+                    if (*at == '"' || *at == '\r') {
+                        return false;
+                    }
+                    ++at;
+                }
+                break;
             case 3:
                 at = ScanPlainCount(at, m_input.nSat1AzCount);
                 break;
@@ -446,7 +460,7 @@ class BatchRun {
     std::ostream& m_err;
     std::array<std::size_t, kBatchColumnNames.size()> m_columns{};
     bool m_bLinesInPlace = false;
-    std::array<std::size_t, kBatchColumnNames.size()> m_lineColumns{};
+    std::vector<std::size_t> m_lineColumns;
     // Where each angle column's value goes (the counts' entries are unused).
     std::array<double*, kBatchColumnNames.size()> m_angles = {
         &m_input.dSiteLatitude,  &m_input.dSiteLongitude,

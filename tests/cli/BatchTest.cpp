@@ -278,45 +278,60 @@ TEST(BatchTest, ALineReadInPlaceComesBackAsTheFullReaderGivesIt)
     const std::vector<std::string> counts = {"30000",     "39",      "65000", "65001",
                                              "0030000",   "30000.0", "",      "40",
                                              "123456789", "3e4",     " 300",  "34000"};
+    // A column of the file's own, passed over and echoed, in the second run.
+    const std::vector<std::string> names = {"north",      "",          "a b",   "x\"y",
+                                            "semi;colon", "tab\there", "cr\rin"};
     std::mt19937_64 random(20261217);
     const auto pick = [&random](const std::vector<std::string>& from) {
         return from[random() % from.size()];
     };
-    std::string plain = "site_lat,sat1_count,site_lon,sat1_lon,sat2_lon,sat2_count\n";
-    std::string quoted = plain;
-    for (int row = 0; row < 4000; ++row) {
-        const std::string first = pick(angles);
-        std::string rest;
-        for (const std::vector<std::string>* column :
-             {&counts, &angles, &angles, &angles, &counts}) {
-            rest.push_back(',');
-            rest.append(pick(*column));
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "with a column of the file's own" : "the six columns alone");
+        std::string plain = named
+                                ? "site_lat,sat1_count,site_lon,name,sat1_lon,sat2_lon,sat2_count\n"
+                                : "site_lat,sat1_count,site_lon,sat1_lon,sat2_lon,sat2_count\n";
+        std::string quoted = plain;
+        std::vector<const std::vector<std::string>*> columns = {&counts, &angles, &angles, &angles,
+                                                                &counts};
+        if (named) {
+            columns.insert(columns.begin() + 2, &names);
         }
-        // Now and then a byte changed (the commas kept), a line that ends
-        // in CRLF, or an empty line.
-        if (const std::size_t at = random() % rest.size(); random() % 8 == 0 && rest[at] != ',') {
-            rest[at] = "0123456789.:-+NSEW x"[random() % 20];
+        for (int row = 0; row < 4000; ++row) {
+            const std::string first = pick(angles);
+            std::string rest;
+            for (const std::vector<std::string>* column : columns) {
+                rest.push_back(',');
+                rest.append(pick(*column));
+            }
+            // Now and then a byte changed (the commas kept), a line that
+            // ends in CRLF, or an empty line.
+            if (const std::size_t at = random() % rest.size();
+                random() % 8 == 0 && rest[at] != ',') {
+                rest[at] = "0123456789.:-+NSEW x"[random() % 20];
+            }
+            const std::string end = random() % 10 == 0   ? "\r\n"
+                                    : random() % 20 == 0 ? "\n\n"
+                                                         : "\n";
+            plain += first + rest + end;
+            quoted += "\"" + first + "\"" + rest + end;
         }
-        const std::string end = random() % 10 == 0 ? "\r\n" : random() % 20 == 0 ? "\n\n" : "\n";
-        plain += first + rest + end;
-        quoted += "\"" + first + "\"" + rest + end;
+        const CliRun inPlace = RunCliOn({"batch"}, plain);
+        const CliRun scanned = RunCliOn({"batch"}, quoted);
+        EXPECT_EQ(inPlace.status, scanned.status);
+        EXPECT_EQ(inPlace.err, scanned.err);
+        // The first line that differs, rather than two files of output.
+        std::istringstream a(inPlace.out);
+        std::istringstream b(scanned.out);
+        std::string lineA;
+        std::string lineB;
+        for (int line = 1; std::getline(a, lineA) && std::getline(b, lineB); ++line) {
+            ASSERT_EQ(lineA, lineB) << "output line " << line;
+        }
+        EXPECT_EQ(inPlace.out.size(), scanned.out.size());
+        // Both kinds of row were there.
+        EXPECT_NE(inPlace.out.find(",ok,"), std::string::npos);
+        EXPECT_NE(inPlace.out.find(",invalid,"), std::string::npos);
     }
-    const CliRun inPlace = RunCliOn({"batch"}, plain);
-    const CliRun scanned = RunCliOn({"batch"}, quoted);
-    EXPECT_EQ(inPlace.status, scanned.status);
-    EXPECT_EQ(inPlace.err, scanned.err);
-    // The first line that differs, rather than two files of output.
-    std::istringstream a(inPlace.out);
-    std::istringstream b(scanned.out);
-    std::string lineA;
-    std::string lineB;
-    for (int line = 1; std::getline(a, lineA) && std::getline(b, lineB); ++line) {
-        ASSERT_EQ(lineA, lineB) << "output line " << line;
-    }
-    EXPECT_EQ(inPlace.out.size(), scanned.out.size());
-    // Both kinds of row were there.
-    EXPECT_NE(inPlace.out.find(",ok,"), std::string::npos);
-    EXPECT_NE(inPlace.out.find(",invalid,"), std::string::npos);
 }
 
 } // namespace
