@@ -14,6 +14,7 @@
 #include "engine/AzimuthCalibration.h"
 
 #include "bench/BestRunReporter.h"
+#include "bench/Rounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -192,21 +192,6 @@ void BM_BatchMillionRows(benchmark::State& state)
 
 BENCHMARK(BM_SolverPerCall)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_BatchMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-// CPU time of this thread, ns: a preempted stretch does not count.
-double ThreadCpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
 
 struct PairedRatio {
     double row;   // median ns per batch row over the rounds

@@ -7,6 +7,7 @@
 #include "engine/LookAngle.h"
 
 #include "bench/BestRunReporter.h"
+#include "bench/Rounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +17,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <time.h>
 
 namespace {
 
@@ -138,14 +137,6 @@ void BM_Floor(benchmark::State& state)
         RunFloor(a);
 }
 
-// CPU time of this thread, ns: a preempted stretch does not count.
-double ThreadCpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
 struct PairedRatio {
     double solver; // best ns per call over the rounds
     double floor;
@@ -184,8 +175,7 @@ bool MeasurePairedRatio(PairedRatio& out)
         out.floor = std::min(out.floor, times[1]);
         ratios.push_back(times[0] / times[1]);
     }
-    std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
-    out.ratio = ratios[kRounds / 2];
+    out.ratio = Median(ratios);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QLabel>
 
+#include "bench/Rounds.h"
 #include "support/XWindowTitle.h"
 
 #include <algorithm>
@@ -148,13 +149,6 @@ std::optional<Run> TimeOne(Display* display, std::vector<std::string> args,
         WEXITSTATUS(status) != 0)
         return std::nullopt;
     return Run{ms, Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), usage.ru_maxrss};
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 std::string SelfPath()
