@@ -55,6 +55,22 @@ std::string HeaderKey(std::string_view name)
     return key;
 }
 
+// The case's columns, in kBatchColumnNames's order: where each one's value
+// goes, and for an angle its kind.
+struct CaseColumn {
+    AngleKind kind;
+    double AzimuthCalibrationInput::*angle;
+    std::int32_t AzimuthCalibrationInput::*count;
+};
+constexpr std::array<CaseColumn, kBatchColumnNames.size()> kCaseColumns = {{
+    {AngleKind::Latitude, &AzimuthCalibrationInput::dSiteLatitude, nullptr},
+    {AngleKind::Longitude, &AzimuthCalibrationInput::dSiteLongitude, nullptr},
+    {AngleKind::Longitude, &AzimuthCalibrationInput::dSat1Longitude, nullptr},
+    {AngleKind::Longitude, nullptr, &AzimuthCalibrationInput::nSat1AzCount},
+    {AngleKind::Longitude, &AzimuthCalibrationInput::dSat2Longitude, nullptr},
+    {AngleKind::Longitude, nullptr, &AzimuthCalibrationInput::nSat2AzCount},
+}};
+
 std::string LineNumber(std::uint64_t line)
 {
     return "line " + std::to_string(line);
@@ -178,8 +194,7 @@ class BatchRun {
         const char* const end = at + line.size();
         for (std::size_t i = 0; i < m_lineColumns.size(); ++i) {
             const std::size_t c = m_lineColumns[i];
-            switch (c) {
-            case kNoColumn:
+            if (c == kNoColumn) {
                 // The file's own column, echoed as it stands: what would
                 // need quotes or the full scan sends the line there.
                 while (at != end && *at != ',') {
@@ -188,17 +203,10 @@ class BatchRun {
                     }
                     ++at;
                 }
-                break;
-            case 3:
-                at = ScanPlainCount(at, m_input.nSat1AzCount);
-                break;
-            case 5:
-                at = ScanPlainCount(at, m_input.nSat2AzCount);
-                break;
-            default:
-                at = ScanPlainAngle(at, c == 0 ? AngleKind::Latitude : AngleKind::Longitude,
-                                    *m_angles[c]);
-                break;
+            } else if (const CaseColumn& column = kCaseColumns[c]; column.count != nullptr) {
+                at = ScanPlainCount(at, m_input.*column.count);
+            } else {
+                at = ScanPlainAngle(at, column.kind, m_input.*column.angle);
             }
             if (at == nullptr) {
                 return false;
@@ -403,12 +411,13 @@ class BatchRun {
         // The plain shapes in one pass each; anything else, and every
         // refusal, by the full readers.
         const auto field = [&](std::size_t c) { return row.Field(m_columns[c]); };
-        const bool plain = ReadPlainAngle(field(0), AngleKind::Latitude, m_input.dSiteLatitude) &&
-                           ReadPlainAngle(field(1), AngleKind::Longitude, m_input.dSiteLongitude) &&
-                           ReadPlainAngle(field(2), AngleKind::Longitude, m_input.dSat1Longitude) &&
-                           ReadPlainCount(field(3), m_input.nSat1AzCount) &&
-                           ReadPlainAngle(field(4), AngleKind::Longitude, m_input.dSat2Longitude) &&
-                           ReadPlainCount(field(5), m_input.nSat2AzCount);
+        bool plain = true;
+        for (std::size_t c = 0; plain && c < kCaseColumns.size(); ++c) {
+            const CaseColumn& column = kCaseColumns[c];
+            plain = column.count != nullptr
+                        ? ReadPlainCount(field(c), m_input.*column.count)
+                        : ReadPlainAngle(field(c), column.kind, m_input.*column.angle);
+        }
         if (!plain) {
             CaseTexts texts;
             for (std::size_t c = 0; c < texts.size(); ++c) {
@@ -461,11 +470,6 @@ class BatchRun {
     std::array<std::size_t, kBatchColumnNames.size()> m_columns{};
     bool m_bLinesInPlace = false;
     std::vector<std::size_t> m_lineColumns;
-    // Where each angle column's value goes (the counts' entries are unused).
-    std::array<double*, kBatchColumnNames.size()> m_angles = {
-        &m_input.dSiteLatitude,  &m_input.dSiteLongitude,
-        &m_input.dSat1Longitude, nullptr,
-        &m_input.dSat2Longitude, nullptr};
     std::vector<std::string> m_headerNames;
     std::string_view m_lineEnd = "\n";
     std::string m_text;

@@ -460,12 +460,20 @@ bool CsvReader::FindLine(std::size_t start, std::size_t& end, std::size_t& next)
     return end - start <= maxBytes;
 }
 
+// A record that starts at pos in what was read, past the start of the
+// input and any line to be read on its own, and that is no empty line: one
+// that a plain line's reading may take.
+bool CsvReader::PlainLineMayStartAt(std::size_t pos) const
+{
+    return !m_bAtStart && pos < m_buffer.size() && m_buffer[pos] != '\n' && m_buffer[pos] != '\r' &&
+           m_nOffset + pos >= m_nLinesUntil;
+}
+
 bool CsvReader::PeekLine(std::string_view& content)
 {
     const std::size_t pos = m_pos;
     std::size_t end = 0;
-    if (m_bAtStart || pos >= m_buffer.size() || m_buffer[pos] == '\n' || m_buffer[pos] == '\r' ||
-        m_nOffset + pos < m_nLinesUntil || !FindLine(pos, end, m_peekedNext)) {
+    if (!PlainLineMayStartAt(pos) || !FindLine(pos, end, m_peekedNext)) {
         return false;
     }
     content = std::string_view(m_buffer.data() + pos, end - pos);
@@ -596,8 +604,7 @@ bool CsvReader::ReadRecord(CsvRecord& record)
 
     // The common case first: a record that starts in what was read, on a
     // line of its own, and is a plain line.
-    if (!m_bAtStart && pos < m_buffer.size() && m_buffer[pos] != '\n' && m_buffer[pos] != '\r' &&
-        m_nOffset + pos >= m_nLinesUntil) {
+    if (PlainLineMayStartAt(pos)) {
         record.nLine = m_nLine;
         if (ReadPlainLine(record, pos)) {
             return true;

@@ -113,6 +113,7 @@ class CsvReader {
     std::size_t Extent(std::size_t pos);
     Scan ScanFields(CsvRecord& record, std::size_t& pos);
     Scan SkipRecord(std::size_t pos, Place place);
+    bool PlainLineMayStartAt(std::size_t pos) const;
     bool FindLine(std::size_t start, std::size_t& end, std::size_t& next) const;
     bool ReadPlainLine(CsvRecord& record, std::size_t start);
     bool ReadRecord(CsvRecord& record);
