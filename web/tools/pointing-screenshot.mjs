@@ -8,6 +8,7 @@
 //   (defaults: build/release/web/www, docs/web-pointing-phone.png, 360 640)
 import path from 'node:path';
 import { chromiumMissing, launchChromium } from './chromium.mjs';
+import { pinDate } from './pin-date.mjs';
 import { serveSite } from './static-server.mjs';
 
 const site = path.resolve(process.argv[2] ?? 'build/release/web/www');
@@ -19,23 +20,6 @@ const missing = chromiumMissing();
 if (missing) {
   console.error(missing);
   process.exit(1);
-}
-
-/// The page's clock at noon UTC on 2026-06-01.
-export function pinDate() {
-  const fixed = Date.UTC(2026, 5, 1, 12);
-  const RealDate = Date;
-  globalThis.Date = class extends RealDate {
-    constructor(...args) {
-      if (args.length)
-        super(...args);
-      else
-        super(fixed);
-    }
-    static now() {
-      return fixed;
-    }
-  };
 }
 
 const server = await serveSite(site);

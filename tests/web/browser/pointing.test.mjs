@@ -12,6 +12,7 @@ import path from 'node:path';
 import {
   assert, box, focused, messageBox, openBrowser, openForm, skipUnlessReady, test,
 } from './harness.mjs';
+import { kPinnedDate, pinDate } from '../../../web/tools/pin-date.mjs';
 
 skipUnlessReady();
 const cli = path.resolve(process.argv[3] ?? 'build/release/cli/ostraven-cli');
@@ -25,24 +26,7 @@ test.after(() => session.close());
 
 const kPhone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const kDesktop = { viewport: { width: 1280, height: 900 } };
-const kDate = '2026-06-01';
-
-/// The page's clock at noon UTC on kDate: the magnetic model's date.
-function pinDate() {
-  const fixed = Date.UTC(2026, 5, 1, 12);
-  const RealDate = Date;
-  globalThis.Date = class extends RealDate {
-    constructor(...args) {
-      if (args.length)
-        super(...args);
-      else
-        super(fixed);
-    }
-    static now() {
-      return fixed;
-    }
-  };
-}
+const kDate = kPinnedDate;
 
 async function openPage(options = kPhone, init = null) {
   const context = await session.browser.newContext(options);
