@@ -49,17 +49,18 @@ export function degreesText(value) {
   return Math.abs(value).toFixed(4).replace(/\.?0+$/, '');
 }
 
-/// A position as the form's site: the texts of the latitude and longitude
-/// degree and minute boxes, and the choices (0 North or East, 1 South or
-/// West).
-export function siteEntries({ latitude, longitude }) {
+/// A position as the form's site, as writeForm takes it: the texts of the
+/// latitude and longitude degree and minute boxes, and the choices (0 North
+/// or East, 1 South or West). N names the form's controls.
+export function siteEntries(N, { latitude, longitude }) {
   return {
-    latitudeDegrees: degreesText(latitude),
-    latitudeMinutes: '0',
-    latitudeChoice: latitude < 0 ? 1 : 0,
-    longitudeDegrees: degreesText(longitude),
-    longitudeMinutes: '0',
-    longitudeChoice: longitude < 0 ? 1 : 0,
+    texts: {
+      [N.IDC_SITE_LAT_DEG]: degreesText(latitude),
+      [N.IDC_SITE_LAT_MIN]: '0',
+      [N.IDC_SITE_LON_DEG]: degreesText(longitude),
+      [N.IDC_SITE_LON_MIN]: '0',
+    },
+    choices: { [N.IDC_SITE_NORTH]: latitude < 0 ? 1 : 0, [N.IDC_SITE_EAST]: longitude < 0 ? 1 : 0 },
   };
 }
 

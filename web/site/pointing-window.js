@@ -7,7 +7,8 @@
 // column, in the window's reading order. The Sun section follows the
 // browser's clock, each minute while the window is open.
 
-import { accuracyText, locate, siteTexts } from './pointing-location.js';
+import { requestPosition, siteEntries } from './location.js';
+import { accuracyText, heightText } from './pointing-location.js';
 import { Compass, turnText } from './pointing-compass.js';
 import { phoneFont } from './phone-layout.js';
 import { paintSkyPlot } from './sky-plot.js';
@@ -379,7 +380,7 @@ export class PointingWindow {
     status.textContent = 'Asking the browser for the location\u2026';
     let coords;
     try {
-      coords = await locate();
+      coords = await requestPosition();
     } catch (error) {
       status.textContent = error.message;
       return;
@@ -387,16 +388,10 @@ export class PointingWindow {
     if (!this.win)
       return;
     const N = this.N;
-    const site = siteTexts(coords);
-    this.writeForm({
-      texts: {
-        [N.IDC_SITE_LAT_DEG]: site.latitude.degrees, [N.IDC_SITE_LAT_MIN]: site.latitude.minutes,
-        [N.IDC_SITE_LON_DEG]: site.longitude.degrees, [N.IDC_SITE_LON_MIN]: site.longitude.minutes,
-      },
-      choices: { [N.IDC_SITE_NORTH]: site.latitude.choice, [N.IDC_SITE_EAST]: site.longitude.choice },
-    });
-    if (site.height !== null)
-      this.setBox(N.IDC_PT_HEIGHT, site.height);
+    this.writeForm(siteEntries(N, coords));
+    const height = heightText(coords);
+    if (height !== null)
+      this.setBox(N.IDC_PT_HEIGHT, height);
     status.textContent = accuracyText(coords);
     await this.calculate();
   }

@@ -29,16 +29,7 @@ export function addLocationRow(form, N, writeForm) {
     form.manager.layout();
     try {
       const position = await requestPosition();
-      const site = siteEntries(position);
-      writeForm({
-        texts: {
-          [N.IDC_SITE_LAT_DEG]: site.latitudeDegrees,
-          [N.IDC_SITE_LAT_MIN]: site.latitudeMinutes,
-          [N.IDC_SITE_LON_DEG]: site.longitudeDegrees,
-          [N.IDC_SITE_LON_MIN]: site.longitudeMinutes,
-        },
-        choices: { [N.IDC_SITE_NORTH]: site.latitudeChoice, [N.IDC_SITE_EAST]: site.longitudeChoice },
-      });
+      writeForm(siteEntries(N, position));
       status.textContent = accuracySentence(position);
     } catch (error) {
       if (!(error instanceof LocationError))

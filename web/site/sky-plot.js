@@ -105,18 +105,23 @@ export function paintSkyPlot(canvas, plot, width, height, font) {
   captionLines.forEach((text, i) =>
     textAt(text, captionCentre, bottom + line * (1.25 + i), 'center', 'top', kColours.text));
 
+  // A line through points of the sky, in the stroke set.
+  const strokeThrough = (points) => {
+    p.beginPath();
+    points.forEach((pt, i) => {
+      const s = toScreen(pt);
+      if (i === 0)
+        p.moveTo(s.x, s.y);
+      else
+        p.lineTo(s.x, s.y);
+    });
+    p.stroke();
+  };
+
   // The arc itself.
   p.strokeStyle = kColours.text;
   p.lineWidth = 1.5;
-  p.beginPath();
-  plot.arc.forEach((pt, i) => {
-    const s = toScreen(pt);
-    if (i === 0)
-      p.moveTo(s.x, s.y);
-    else
-      p.lineTo(s.x, s.y);
-  });
-  p.stroke();
+  strokeThrough(plot.arc);
 
   // The Sun's path today, under the satellites' marks.
   p.save();
@@ -126,17 +131,8 @@ export function paintSkyPlot(canvas, plot, width, height, font) {
   p.strokeStyle = kColours.sun;
   p.lineWidth = 1.5;
   p.setLineDash([6, 3]);
-  for (const piece of plot.sunPath ?? []) {
-    p.beginPath();
-    piece.forEach((pt, i) => {
-      const s = toScreen(pt);
-      if (i === 0)
-        p.moveTo(s.x, s.y);
-      else
-        p.lineTo(s.x, s.y);
-    });
-    p.stroke();
-  }
+  for (const piece of plot.sunPath ?? [])
+    strokeThrough(piece);
   p.restore();
 
   // The satellites come first: their marks and names are what the window
