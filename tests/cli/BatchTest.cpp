@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "support/ScratchDir.h"
 
 #include "cli/Batch.h"
 #include "cli/Report.h"
@@ -178,18 +179,9 @@ TEST(BatchTest, RefusesAnInputThatHasTheResultColumns)
 
 class BatchFileTest : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/ostraven-batch-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-    std::filesystem::path m_dir;
+    void SetUp() override { ASSERT_TRUE(m_scratch.Made()); }
+    ScratchDir m_scratch{"batch"};
+    const std::filesystem::path& m_dir = m_scratch.Path();
 };
 
 TEST_F(BatchFileTest, ReadsANamedFile)

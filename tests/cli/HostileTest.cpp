@@ -6,6 +6,7 @@
 // Waits here are only guards against a hang: nothing is timed.
 
 #include "CliProgram.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -151,24 +152,15 @@ class Drain {
 class HostileTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/ostraven-hostile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
+    void SetUp() override { ASSERT_TRUE(m_scratch.Made()); }
     std::string Write(const std::string& name, const std::string& text) const
     {
         const std::filesystem::path path = m_dir / name;
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
     }
-    std::filesystem::path m_dir;
+    ScratchDir m_scratch{"hostile"};
+    const std::filesystem::path& m_dir = m_scratch.Path();
 };
 
 // Sets environment variables for the children started while it lives.

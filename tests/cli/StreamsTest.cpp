@@ -4,6 +4,7 @@
 // typed into a pipe, and the stop signals.
 
 #include "CliProgram.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +35,12 @@ class StreamsTest : public ::testing::Test {
     static void SetUpTestSuite() { signal(SIGPIPE, SIG_IGN); }
     void SetUp() override
     {
-        char pattern[] = "/tmp/ostraven-streams-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(m_scratch.Made());
         std::ofstream(m_dir / "fleet.csv") << kHeader << kRow << kRow;
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
     std::string File() const { return (m_dir / "fleet.csv").string(); }
-    std::filesystem::path m_dir;
+    ScratchDir m_scratch{"streams"};
+    const std::filesystem::path& m_dir = m_scratch.Path();
 };
 
 long Lines(const std::string& text)
