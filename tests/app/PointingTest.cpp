@@ -146,6 +146,16 @@ TEST(Pointing, TheIndependentLookAgreesWithAPublishedAzimuth)
     EXPECT_NEAR(OrbitRadiusM(), 42164.17e3, 10.0);
 }
 
+// The first worked case's site and satellites, set straight into the
+// window as the form hands them over.
+void PlaceAtFirstSite(CPointingDlg& w)
+{
+    w.m_dSiteLatitude = 40.0;
+    w.m_dSiteLongitude = -90.0;
+    w.m_dSat1Longitude = -101.0;
+    w.m_dSat2Longitude = -72.0;
+}
+
 /// The date that the tests evaluate the magnetic model at, inside its years.
 void PinModelDate(CDialog& w)
 {
@@ -373,10 +383,7 @@ TEST(Pointing, OutsideTheModelsYearsTheMagneticValuesSaySo)
 {
     CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
     CPointingDlg w;
-    w.m_dSiteLatitude = 40.0;
-    w.m_dSiteLongitude = -90.0;
-    w.m_dSat1Longitude = -101.0;
-    w.m_dSat2Longitude = -72.0;
+    PlaceAtFirstSite(w);
     w.m_nModelYear = 2031;
     w.m_nModelMonth = 1;
     w.m_nModelDay = 1;
@@ -438,10 +445,7 @@ TEST(Pointing, APredictionOutOfRangeIsNoCheck)
 {
     CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
     CPointingDlg w;
-    w.m_dSiteLatitude = 40.0;
-    w.m_dSiteLongitude = -90.0;
-    w.m_dSat1Longitude = -101.0;
-    w.m_dSat2Longitude = -72.0;
+    PlaceAtFirstSite(w);
     w.m_bCountsRead = true;
     w.m_nSat1AzCount = 1000;
     w.m_nSat2AzCount = 65000;
@@ -587,10 +591,7 @@ TEST(Pointing, WithoutTheMagneticModelTheWindowNamesThePackageToInstall)
 {
     CPointingDlg::SetMagneticModelFolder("/nonexistent/ostraven/magnetic");
     CPointingDlg w;
-    w.m_dSiteLatitude = 40.0;
-    w.m_dSiteLongitude = -90.0;
-    w.m_dSat1Longitude = -101.0;
-    w.m_dSat2Longitude = -72.0;
+    PlaceAtFirstSite(w);
     RunModal(w, [&] {
         EXPECT_EQ(Shown(w, IDC_PT_DECLINATION),
                   "None: the magnetic model is not installed; install the package ostraven-data");
@@ -747,10 +748,7 @@ TEST(Pointing, TheSkyPlotShowsTheSunsPathAndWhereItIsNow)
     for (const auto& [hour, shown] : {std::pair{18, &byDay}, std::pair{4, &atNight}}) {
         PinnedClock clock(day + hour * 3600, -5 * 3600);
         CPointingDlg w;
-        w.m_dSiteLatitude = 40.0;
-        w.m_dSiteLongitude = -90.0;
-        w.m_dSat1Longitude = -101.0;
-        w.m_dSat2Longitude = -72.0;
+        PlaceAtFirstSite(w);
         RunModal(w, [&] { *shown = golden(w); });
     }
     EXPECT_GT(atNight, 0);
@@ -765,10 +763,7 @@ TEST(Pointing, TabVisitsTheEntriesAndButtonsAndNoFigure)
     PinnedClock clock(DaysFromCivil(2026, 6, 21) * 86400 + 18 * 3600, -5 * 3600);
     CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
     CPointingDlg w;
-    w.m_dSiteLatitude = 40.0;
-    w.m_dSiteLongitude = -90.0;
-    w.m_dSat1Longitude = -101.0;
-    w.m_dSat2Longitude = -72.0;
+    PlaceAtFirstSite(w);
     RunModal(w, [&] {
         const auto focusedId = [&] {
             for (const auto& control : w.GetControls())
