@@ -3,8 +3,8 @@
 #include "app/Version.h"
 #include "platform/IconFile.h"
 #include "platform/Resources.h"
-#include "ui/Messages.h"
-#include "ui/ResourceIds.h"
+#include "ui/model/Messages.h"
+#include "ui/model/ResourceIds.h"
 
 #include <QGuiApplication>
 #include <QIcon>

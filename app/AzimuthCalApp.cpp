@@ -2,7 +2,7 @@
 
 #include "app/AppResources.h"
 #include "app/Version.h"
-#include "ui/AzimuthCalDlg.h"
+#include "ui/desktop/AzimuthCalDlg.h"
 
 namespace {
 const MessageMapEntry kAppEntries[] = {

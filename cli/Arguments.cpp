@@ -1,8 +1,8 @@
 #include "cli/Arguments.h"
 
-#include "ui/Messages.h"
-#include "ui/NumberText.h"
-#include "ui/SignedAngle.h"
+#include "ui/model/Messages.h"
+#include "ui/model/NumberText.h"
+#include "ui/model/SignedAngle.h"
 
 #include <cmath>
 #include <cstddef>

@@ -19,7 +19,7 @@
 // Every refusal is one line that names the argument and the rule it broke:
 // "SITE_LAT: Please enter a number between 0 and 90.".
 
-#include "ui/EntryRanges.h"
+#include "ui/model/EntryRanges.h"
 
 #include <cstdint>
 #include <optional>

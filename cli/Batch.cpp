@@ -8,8 +8,8 @@
 #include "cli/Report.h"
 #include "cli/Solve.h"
 #include "cli/StopSignals.h"
-#include "ui/NumberText.h"
-#include "ui/PointingReport.h"
+#include "ui/model/NumberText.h"
+#include "ui/model/PointingReport.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

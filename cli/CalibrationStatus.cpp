@@ -1,7 +1,7 @@
 #include "cli/CalibrationStatus.h"
 
-#include "ui/Messages.h"
-#include "ui/PointingReport.h"
+#include "ui/model/Messages.h"
+#include "ui/model/PointingReport.h"
 
 namespace {
 

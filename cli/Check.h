@@ -3,7 +3,7 @@
 // satellite, and how far the count read there lies from it.
 
 #include "cli/Solve.h"
-#include "ui/PointingReport.h"
+#include "ui/model/PointingReport.h"
 
 #include <optional>
 #include <ostream>

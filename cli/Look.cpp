@@ -4,8 +4,8 @@
 #include "cli/JsonText.h"
 #include "cli/ModelDate.h"
 #include "cli/Report.h"
-#include "ui/Messages.h"
-#include "ui/PointingReport.h"
+#include "ui/model/Messages.h"
+#include "ui/model/PointingReport.h"
 
 #include <nlohmann/json.hpp>
 

@@ -21,8 +21,8 @@
 // ReadPlainCount). WritePlainInt writes batch's three values.
 
 #include "cli/Arguments.h"
-#include "ui/EntryRanges.h"
-#include "ui/SignedAngle.h"
+#include "ui/model/EntryRanges.h"
+#include "ui/model/SignedAngle.h"
 
 #include <array>
 #include <charconv>

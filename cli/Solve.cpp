@@ -4,7 +4,7 @@
 #include "cli/CalibrationStatus.h"
 #include "cli/JsonText.h"
 #include "cli/Report.h"
-#include "ui/NumberText.h"
+#include "ui/model/NumberText.h"
 
 #include <nlohmann/json.hpp>
 

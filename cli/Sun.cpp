@@ -6,7 +6,7 @@
 #include "cli/Report.h"
 #include "engine/Pointing.h"
 #include "engine/Sun.h"
-#include "ui/PointingReport.h"
+#include "ui/model/PointingReport.h"
 
 #include <nlohmann/json.hpp>
 

@@ -22,7 +22,7 @@
 #include "cli/PlainNumbers.h"
 #include "cli/Report.h"
 #include "fuzz/FuzzCheck.h"
-#include "ui/SignedAngle.h"
+#include "ui/model/SignedAngle.h"
 
 #include <cmath>
 #include <cstddef>

@@ -14,7 +14,7 @@
 // writers see values the readers never produce.
 
 #include "fuzz/FuzzCheck.h"
-#include "ui/NumberText.h"
+#include "ui/model/NumberText.h"
 
 #include <cfloat>
 #include <climits>

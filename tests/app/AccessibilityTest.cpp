@@ -2,9 +2,9 @@
 // window.
 #include "app/AzimuthCalApp.h"
 #include "support/ModalHelpers.h"
-#include "ui/AzimuthCalDlg.h"
-#include "ui/ResourceIds.h"
-#include "ui/SolutionDlg.h"
+#include "ui/desktop/AzimuthCalDlg.h"
+#include "ui/model/ResourceIds.h"
+#include "ui/desktop/SolutionDlg.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

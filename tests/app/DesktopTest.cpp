@@ -5,9 +5,9 @@
 #include "platform/Resources.h"
 #include "support/FormBoxes.h"
 #include "support/ModalHelpers.h"
-#include "ui/AzimuthCalDlg.h"
-#include "ui/ResourceIds.h"
-#include "ui/SolutionDlg.h"
+#include "ui/desktop/AzimuthCalDlg.h"
+#include "ui/model/ResourceIds.h"
+#include "ui/desktop/SolutionDlg.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -4,9 +4,9 @@
 #include "support/FormBoxes.h"
 #include "support/HelpFixture.h"
 #include "support/ModalHelpers.h"
-#include "ui/AzimuthCalDlg.h"
-#include "ui/ResourceIds.h"
-#include "ui/SolutionDlg.h"
+#include "ui/desktop/AzimuthCalDlg.h"
+#include "ui/model/ResourceIds.h"
+#include "ui/desktop/SolutionDlg.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,9 +4,9 @@
 #include "app/AzimuthCalApp.h"
 #include "cli/Cli.h"
 #include "support/ModalHelpers.h"
-#include "ui/AzimuthCalDlg.h"
-#include "ui/PointingDlg.h"
-#include "ui/ResourceIds.h"
+#include "ui/desktop/AzimuthCalDlg.h"
+#include "ui/desktop/PointingDlg.h"
+#include "ui/model/ResourceIds.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

@@ -8,11 +8,11 @@
 #include "platform/ControlFactory.h"
 #include "platform/Resources.h"
 #include "support/ModalHelpers.h"
-#include "ui/AboutDlg.h"
-#include "ui/AzimuthCalDlg.h"
-#include "ui/PointingDlg.h"
-#include "ui/ResourceIds.h"
-#include "ui/SolutionDlg.h"
+#include "ui/desktop/AboutDlg.h"
+#include "ui/desktop/AzimuthCalDlg.h"
+#include "ui/desktop/PointingDlg.h"
+#include "ui/model/ResourceIds.h"
+#include "ui/desktop/SolutionDlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -9,9 +9,9 @@
 #include "support/FormBoxes.h"
 #include "support/HelpFixture.h"
 #include "support/ModalHelpers.h"
-#include "ui/AzimuthCalDlg.h"
-#include "ui/PointingDlg.h"
-#include "ui/ResourceIds.h"
+#include "ui/desktop/AzimuthCalDlg.h"
+#include "ui/desktop/PointingDlg.h"
+#include "ui/model/ResourceIds.h"
 
 #include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/MagneticModel.hpp>

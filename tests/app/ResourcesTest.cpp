@@ -2,7 +2,7 @@
 #include "platform/Resources.h"
 #include "app/AppResources.h"
 #include "app/Version.h"
-#include "ui/ResourceIds.h"
+#include "ui/model/ResourceIds.h"
 
 #include <gtest/gtest.h>
 

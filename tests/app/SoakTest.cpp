@@ -13,10 +13,10 @@
 #include "platform/Resources.h"
 #include "support/HelpFixture.h"
 #include "support/ModalHelpers.h"
-#include "ui/AzimuthCalDlg.h"
-#include "ui/FieldTransferRules.h"
-#include "ui/Messages.h"
-#include "ui/ResourceIds.h"
+#include "ui/desktop/AzimuthCalDlg.h"
+#include "ui/desktop/FieldTransferRules.h"
+#include "ui/model/Messages.h"
+#include "ui/model/ResourceIds.h"
 
 #include <QApplication>
 #include <QClipboard>

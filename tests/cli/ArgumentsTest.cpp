@@ -1,7 +1,7 @@
 #include "cli/Arguments.h"
-#include "ui/Messages.h"
+#include "ui/model/Messages.h"
 
-#include "ui/SignedAngle.h"
+#include "ui/model/SignedAngle.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/WinApp.h"
 #include "support/FixtureDialog.h"
 #include "support/ModalHelpers.h"
-#include "ui/FieldTransferRules.h"
+#include "ui/desktop/FieldTransferRules.h"
 
 #include <QApplication>
 #include <QClipboard>

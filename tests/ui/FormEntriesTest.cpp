@@ -1,8 +1,8 @@
 // The text reader that the web form runs: the form's own list of fields
 // over box texts, with the form's refusals, order, write-back and results.
 
-#include "ui/FormEntries.h"
-#include "ui/PointingReport.h"
+#include "ui/model/FormEntries.h"
+#include "ui/model/PointingReport.h"
 
 #include "WorkedCaseEntries.h"
 

@@ -1,4 +1,4 @@
-#include "ui/NumberText.h"
+#include "ui/model/NumberText.h"
 
 #include <gtest/gtest.h>
 

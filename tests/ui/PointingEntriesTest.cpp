@@ -2,8 +2,8 @@
 // it: what opening it from the form gives, and the window's own boxes read
 // in its order with its refusals.
 
-#include "ui/PointingEntries.h"
-#include "ui/Messages.h"
+#include "ui/model/PointingEntries.h"
+#include "ui/model/Messages.h"
 
 #include "WorkedCaseEntries.h"
 

@@ -1,6 +1,6 @@
 // The pointing report: the rules that every front end shows alike, at the
 // boundaries where a rounded figure and its verdict could part.
-#include "ui/PointingReport.h"
+#include "ui/model/PointingReport.h"
 
 #include "engine/Sun.h"
 

@@ -2,8 +2,8 @@
 // The form's boxes holding the first worked case, for the tests of the
 // Qt-free readers that run the form's list of fields over texts.
 
-#include "ui/FormEntries.h"
-#include "ui/ResourceIds.h"
+#include "ui/model/FormEntries.h"
+#include "ui/model/ResourceIds.h"
 
 /// 40 N, 90 W; satellite 1 at 101 W read 30000, satellite 2 at 72 W read
 /// 34000.

@@ -14,9 +14,9 @@
 #include "platform/ResourceIds.h"
 #include "platform/Resources.h"
 #include "support/ChildProcess.h"
-#include "ui/AzimuthCalDlg.h"
-#include "ui/PointingDlg.h"
-#include "ui/ResourceIds.h"
+#include "ui/desktop/AzimuthCalDlg.h"
+#include "ui/desktop/PointingDlg.h"
+#include "ui/model/ResourceIds.h"
 #include "x11/XDriver.h"
 
 #include <QApplication>

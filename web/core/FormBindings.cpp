@@ -3,7 +3,7 @@
 
 #include "web/core/FormBindings.h"
 
-#include "ui/PointingReport.h"
+#include "ui/model/PointingReport.h"
 #include "web/core/OutcomeJson.h"
 
 #include <emscripten/emscripten.h>

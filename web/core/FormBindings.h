@@ -3,7 +3,7 @@
 // page holds them.
 #pragma once
 
-#include "ui/FormEntries.h"
+#include "ui/model/FormEntries.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "web/core/OutcomeJson.h"
 
-#include "ui/Messages.h"
-#include "ui/NumberText.h"
+#include "ui/model/Messages.h"
+#include "ui/model/NumberText.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 // WebAssembly module and for the native driver that the agreement test
 // compares it with.
 
-#include "ui/FormEntries.h"
+#include "ui/model/FormEntries.h"
 
 #include <string>
 

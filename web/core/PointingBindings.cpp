@@ -2,8 +2,8 @@
 // and the pointing report. Texts cross as UTF-16 code units, the way a page
 // holds them; answers come back as JSON text.
 
-#include "ui/PointingEntries.h"
-#include "ui/PointingReport.h"
+#include "ui/model/PointingEntries.h"
+#include "ui/model/PointingReport.h"
 #include "web/core/FormBindings.h"
 #include "web/core/OutcomeJson.h"
 #include "web/core/ReportJson.h"

@@ -4,7 +4,7 @@
 // sentence and the sky plot's figures, so that the page words and rounds
 // nothing itself.
 
-#include "ui/PointingReport.h"
+#include "ui/model/PointingReport.h"
 
 #include <string>
 

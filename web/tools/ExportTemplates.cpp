@@ -12,7 +12,7 @@
 #include "platform/ResourceIds.h"
 #include "platform/Resources.h"
 #include "platform/Win.h"
-#include "ui/ResourceIds.h"
+#include "ui/model/ResourceIds.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,8 +6,8 @@
 // control number, a range or the order.
 
 #include "engine/AzimuthCalibration.h"
-#include "ui/EntryRanges.h"
-#include "ui/ResourceIds.h"
+#include "ui/model/EntryRanges.h"
+#include "ui/model/ResourceIds.h"
 
 #include <array>
 #include <cstddef>

@@ -5,7 +5,7 @@
 
 #include "engine/AzimuthCalibration.h"
 #include "platform/Dialog.h"
-#include "ui/FormFields.h"
+#include "ui/model/FormFields.h"
 
 /// The entry fields (m_dSiteLatDeg to m_nSat2AzCount, in transfer order)
 /// are FormValues', whose list TransferFields runs.

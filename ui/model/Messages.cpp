@@ -1,4 +1,4 @@
-#include "ui/Messages.h"
+#include "ui/model/Messages.h"
 
 std::string FillMessage(std::string_view messageTemplate, std::string_view first,
                         std::string_view second)

@@ -1,4 +1,4 @@
-#include "ui/SignedAngle.h"
+#include "ui/model/SignedAngle.h"
 
 double SignedDegrees(double degrees, int minutes, int choice)
 {

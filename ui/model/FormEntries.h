@@ -3,10 +3,10 @@
 // the buttons' choices in, the one refusal, the too-close write-back or the
 // Solution window's three texts out. A front end without Qt (the web form)
 // runs this. The texts are read and written by running the form's own list
-// of fields (ui/FormFields.h), which the desktop form runs through its
+// of fields (ui/model/FormFields.h), which the desktop form runs through its
 // field transfer.
 
-#include "ui/FormFields.h"
+#include "ui/model/FormFields.h"
 
 #include <array>
 #include <cstdint>
@@ -78,7 +78,7 @@ struct FormCalculation {
 
 /// Judges the case's satellites at its site before the solver: 1 or 2 for
 /// the first that the site cannot see, 0 when it sees both.
-/// FirstSatelliteBelowHorizon (ui/PointingReport.h) is the one judge; it is
+/// FirstSatelliteBelowHorizon (ui/model/PointingReport.h) is the one judge; it is
 /// passed in because it rests on GeographicLib, which ui_core does not.
 using HorizonJudge = int (*)(const AzimuthCalibrationInput&);
 

@@ -1,12 +1,12 @@
-#include "ui/FieldTransferRules.h"
+#include "ui/desktop/FieldTransferRules.h"
 
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
 #include "platform/ResourceIds.h"
 #include "platform/Resources.h"
-#include "ui/FormFields.h"
-#include "ui/Messages.h"
-#include "ui/NumberText.h"
+#include "ui/model/FormFields.h"
+#include "ui/model/Messages.h"
+#include "ui/model/NumberText.h"
 
 #include <array>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "ui/SolutionDlg.h"
+#include "ui/desktop/SolutionDlg.h"
 
-#include "ui/FieldTransferRules.h"
-#include "ui/ResourceIds.h"
+#include "ui/desktop/FieldTransferRules.h"
+#include "ui/model/ResourceIds.h"
 
 namespace {
 // Longest text a result box takes; "%7ld" of any 32-bit value fits in 11.

@@ -3,8 +3,8 @@
 // as it opens, and its own boxes read by its rules. Qt-free, for a front end
 // without the desktop's field transfer (the web form).
 
-#include "ui/FormEntries.h"
-#include "ui/PointingReport.h"
+#include "ui/model/FormEntries.h"
+#include "ui/model/PointingReport.h"
 
 #include <string>
 

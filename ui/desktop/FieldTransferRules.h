@@ -26,7 +26,7 @@ void CheckIntRange(CFieldTransfer& fx, int value, int minimum, int maximum);
 /// the last prepared box to maxChars.
 void CheckMaxChars(CFieldTransfer& fx, const std::string& value, int maxChars);
 
-/// Runs a list of fields (the form's, ui/FormFields.h) through a transfer:
+/// Runs a list of fields (the form's, ui/model/FormFields.h) through a transfer:
 /// each field's transfer entry, then directly its range check. A refusal
 /// ends the transfer by throwing, so every entry returns true.
 struct FieldTransferVisitor {

@@ -1,9 +1,9 @@
-#include "ui/PointingEntries.h"
+#include "ui/model/PointingEntries.h"
 
-#include "ui/EntryRanges.h"
-#include "ui/Messages.h"
-#include "ui/NumberText.h"
-#include "ui/SignedAngle.h"
+#include "ui/model/EntryRanges.h"
+#include "ui/model/Messages.h"
+#include "ui/model/NumberText.h"
+#include "ui/model/SignedAngle.h"
 
 #include <cmath>
 

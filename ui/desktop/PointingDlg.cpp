@@ -1,14 +1,14 @@
-#include "ui/PointingDlg.h"
+#include "ui/desktop/PointingDlg.h"
 
 #include "engine/Magnetic.h"
 #include "platform/WinApp.h"
-#include "ui/EntryRanges.h"
-#include "ui/FieldTransferRules.h"
-#include "ui/Messages.h"
-#include "ui/NumberText.h"
-#include "ui/PointingReport.h"
-#include "ui/ResourceIds.h"
-#include "ui/SignedAngle.h"
+#include "ui/model/EntryRanges.h"
+#include "ui/desktop/FieldTransferRules.h"
+#include "ui/model/Messages.h"
+#include "ui/model/NumberText.h"
+#include "ui/model/PointingReport.h"
+#include "ui/model/ResourceIds.h"
+#include "ui/model/SignedAngle.h"
 
 #include <QDateTime>
 #include <QEvent>

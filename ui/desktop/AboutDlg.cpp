@@ -1,6 +1,6 @@
-#include "ui/AboutDlg.h"
+#include "ui/desktop/AboutDlg.h"
 
-#include "ui/ResourceIds.h"
+#include "ui/model/ResourceIds.h"
 
 namespace {
 const MessageMapEntry kAboutEntries[] = {kEndOfMessageMap};

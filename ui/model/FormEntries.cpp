@@ -1,7 +1,7 @@
-#include "ui/FormEntries.h"
+#include "ui/model/FormEntries.h"
 
-#include "ui/Messages.h"
-#include "ui/NumberText.h"
+#include "ui/model/Messages.h"
+#include "ui/model/NumberText.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "ui/PointingReport.h"
+#include "ui/model/PointingReport.h"
 
 #include "engine/Sun.h"
-#include "ui/Messages.h"
-#include "ui/NumberText.h"
+#include "ui/model/Messages.h"
+#include "ui/model/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
