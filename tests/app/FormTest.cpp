@@ -5,8 +5,8 @@
 #include "support/HelpFixture.h"
 #include "support/ModalHelpers.h"
 #include "ui/desktop/AzimuthCalDlg.h"
-#include "ui/model/ResourceIds.h"
 #include "ui/desktop/SolutionDlg.h"
+#include "ui/model/ResourceIds.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -758,12 +758,24 @@ TEST(Pointing, TheSkyPlotShowsTheSunsPathAndWhereItIsNow)
 
 // Tab visits the window's own entries and buttons in template order, round
 // to the first again, and never stops in a figure's box, the Sun's included.
-TEST(Pointing, TabVisitsTheEntriesAndButtonsAndNoFigure)
+// The figures are tab stops after the entries and Calculate, in the order
+// they are read, so that a keyboard and a screen reader reach each one;
+// Close comes last.
+TEST(Pointing, TabVisitsTheEntriesAndButtonsThenEveryFigure)
 {
     PinnedClock clock(DaysFromCivil(2026, 6, 21) * 86400 + 18 * 3600, -5 * 3600);
     CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
     CPointingDlg w;
     PlaceAtFirstSite(w);
+    std::vector<int> expected{IDC_PT_HEIGHT,     IDC_PT_SAT3_LON_DEG,  IDC_PT_SAT3_LON_MIN,
+                              IDC_PT_SAT3_EAST,  IDC_PT_SAT3_AZ_COUNT, IDC_PT_CALCULATE,
+                              IDC_PT_DECLINATION};
+    for (int row = 0; row < kPtValueRows; ++row)
+        for (int satellite = 0; satellite < 3; ++satellite)
+            expected.push_back(PointingValueId(satellite, row));
+    for (const int id : {IDC_PT_SEPARATION, IDC_PT_PREDICTED, IDC_PT_DIFFERENCE, IDC_PT_SUN_NOW,
+                         IDC_PT_SUN_AZIMUTH, IDC_PT_SUN_ELEVATION, IDCANCEL, IDC_PT_HEIGHT})
+        expected.push_back(id);
     RunModal(w, [&] {
         const auto focusedId = [&] {
             for (const auto& control : w.GetControls())
@@ -772,14 +784,11 @@ TEST(Pointing, TabVisitsTheEntriesAndButtonsAndNoFigure)
             return 0;
         };
         std::vector<int> visited{focusedId()};
-        for (int i = 0; i < 7; ++i) {
+        for (std::size_t i = 1; i < expected.size(); ++i) {
             QTest::keyClick(Focused(), Qt::Key_Tab);
             visited.push_back(focusedId());
         }
-        EXPECT_EQ(visited,
-                  (std::vector<int>{IDC_PT_HEIGHT, IDC_PT_SAT3_LON_DEG, IDC_PT_SAT3_LON_MIN,
-                                    IDC_PT_SAT3_EAST, IDC_PT_SAT3_AZ_COUNT, IDC_PT_CALCULATE,
-                                    IDCANCEL, IDC_PT_HEIGHT}));
+        EXPECT_EQ(visited, expected);
     });
 }
 

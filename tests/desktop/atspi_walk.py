@@ -158,6 +158,66 @@ def check_actable(window):
     return kinds, problems
 
 
+def named_starting(window, start):
+    return [n for n in descendants(window) if n.name.startswith(start)]
+
+
+def check_pointing_window(app, display):
+    """The Pointing window's verdicts and shadow times are heard, not only
+    seen: each label's name carries its shown text, and a new verdict is
+    announced by a name-change event."""
+    import pyatspi
+    from gi.repository import GLib
+    subprocess.run([session.need_program("xdotool", "xdotool"), "key", "alt+space", "p"],
+                   env=dict(os.environ, DISPLAY=display), check=True)
+    pointing = wait_for(lambda: window_named(app, "Pointing and check"), 30, "the Pointing window")
+    problems = []
+    pair = named_starting(pointing, "Whether satellites 1 and 2 suit a calibration: ")
+    if len(pair) != 1 or "apart" not in pair[0].name:
+        problems.append(f"the pair's verdict is not heard: {[n.name for n in pair]}")
+    for satellite in (1, 2):
+        times = named_starting(pointing, f"Satellite {satellite} shadow times: ")
+        if len(times) != 1 or not times[0].name.split(": ", 1)[1].strip():
+            problems.append(f"satellite {satellite}'s shadow times are not heard")
+
+    names = []
+
+    def listen(event):
+        names.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(listen, "object:property-change:accessible-name")
+    nodes = list(descendants(pointing))
+    boxes = {n.name: n for n in nodes if n.getRoleName() == "text"}
+    boxes["Satellite 3 longitude, degrees"].queryEditableText().setTextContents("87")
+    boxes["Satellite 3 azimuth count"].queryEditableText().setTextContents("31950")
+    group = next(n for n in nodes if n.getRoleName() == "panel" and n.name == "Satellite 3 longitude")
+    act(group[1], "Toggle")
+    act(next(n for n in nodes if n.getRoleName() == "push button" and n.name == "Calculate"), "Press")
+    verdict = "Check of the calibration: Within 0.5\u00b0 of the prediction: the calibration holds."
+
+    def heard():
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return verdict in names
+
+    wait_for(heard, 15, f"a name-change event for {verdict!r}")
+    if not named_starting(pointing, verdict):
+        problems.append("the check's verdict is not the name of its label")
+    figures = [n for n in descendants(pointing) if n.getRoleName() == "text"
+               and n.getState().contains(pyatspi.STATE_READ_ONLY)]
+    if not figures or not all(n.getState().contains(pyatspi.STATE_FOCUSABLE) for n in figures):
+        problems.append("a figure box cannot take the focus")
+    pyatspi.Registry.deregisterEventListener(listen, "object:property-change:accessible-name")
+    if problems:
+        print("The Pointing window:")
+        print_tree(pointing)
+        raise Failure("the Pointing window is not fit for a screen reader:\n  " + "\n  ".join(problems))
+    close = next(n for n in descendants(pointing) if n.getRoleName() == "push button" and n.name == "Close")
+    act(close, "Press")
+    wait_for(lambda: window_named(app, "Pointing and check") is None, 10, "the Pointing window to close")
+
+
 def walk(program):
     import pyatspi
     work = session.private_dir("ostraven-atspi.")
@@ -216,6 +276,9 @@ def walk(program):
         close = next(n for n in descendants(solution) if n.getRoleName() == "push button")
         act(close, "Press")
         wait_for(lambda: window_named(app, "Solution") is None, 10, "the Solution window to close")
+
+        check_pointing_window(app, display)
+        print("The Pointing window: its verdicts and shadow times are heard.")
 
         # The operator's Escape ends the program, cleanly.
         subprocess.run([session.need_program("xdotool", "xdotool"), "key", "Escape"],

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -17,13 +18,17 @@ TEST(PointingEntries, OpeningTakesTheFormsAnglesAndTheCountsWhenBothAreGood)
 {
     const PointingOpening opened = OpenPointingFromForm(WorkedCase());
     ASSERT_EQ(opened.refusal.controlId, 0);
-    EXPECT_EQ(opened.input.dSiteLatitudeDeg, 40.0);
-    EXPECT_EQ(opened.input.dSiteLongitudeDeg, -90.0);
-    ASSERT_EQ(opened.input.satelliteLongitudesDeg.size(), 2u);
-    EXPECT_EQ(opened.input.satelliteLongitudesDeg[0], -101.0);
-    EXPECT_EQ(opened.input.satelliteLongitudesDeg[1], -72.0);
-    EXPECT_EQ(opened.input.nSat1Count, 30000);
-    EXPECT_EQ(opened.input.nSat2Count, 34000);
+    EXPECT_EQ(opened.values.m_dSiteLatitude, 40.0);
+    EXPECT_EQ(opened.values.m_dSiteLongitude, -90.0);
+    EXPECT_EQ(opened.values.m_dSat1Longitude, -101.0);
+    EXPECT_EQ(opened.values.m_dSat2Longitude, -72.0);
+    EXPECT_TRUE(opened.values.m_bCountsRead);
+    EXPECT_EQ(opened.values.m_nSat1AzCount, 30000);
+    EXPECT_EQ(opened.values.m_nSat2AzCount, 34000);
+    const PointingReportInput in = MakePointingInput(opened.values, {}, {});
+    EXPECT_EQ(in.nSat1Count, 30000);
+    EXPECT_EQ(in.nSat2Count, 34000);
+    EXPECT_FALSE(in.nNowUtcSeconds.has_value()); // no clock, no Sun
 
     // A count that the form would refuse leaves both out, without a word.
     for (const char* count : {"", "39", "65001", "3x"}) {
@@ -32,8 +37,10 @@ TEST(PointingEntries, OpeningTakesTheFormsAnglesAndTheCountsWhenBothAreGood)
         e.Text(IDC_SAT2_AZ_COUNT) = count;
         const PointingOpening quiet = OpenPointingFromForm(e);
         EXPECT_EQ(quiet.refusal.controlId, 0);
-        EXPECT_FALSE(quiet.input.nSat1Count.has_value());
-        EXPECT_FALSE(quiet.input.nSat2Count.has_value());
+        EXPECT_FALSE(quiet.values.m_bCountsRead);
+        const PointingReportInput quietIn = MakePointingInput(quiet.values, {}, {});
+        EXPECT_FALSE(quietIn.nSat1Count.has_value());
+        EXPECT_FALSE(quietIn.nSat2Count.has_value());
     }
 }
 
@@ -92,17 +99,43 @@ TEST(PointingEntries, TheWindowsBoxesInTheirOrderWithTheirRules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PointingReportInput in;
-        in.dSat3LongitudeDeg = 1.0; // left from an earlier read
-        const FormRefusal refusal = ReadPointingEntries(c.entries, in);
+        PointingValues values;
+        values.m_strSat3LonDeg = "1"; // left from an earlier read
+        const FormRefusal refusal = ReadPointingEntries(c.entries, values);
         EXPECT_EQ(refusal.controlId, c.refusedAt);
         EXPECT_EQ(refusal.message.empty(), c.refusedAt == 0);
         if (c.refusedAt != 0)
             continue;
+        const PointingReportInput in = MakePointingInput(values, {}, {});
         EXPECT_EQ(in.dSiteHeightM, c.height);
         EXPECT_EQ(in.dSat3LongitudeDeg, c.sat3);
         EXPECT_EQ(in.nSat3Count, c.count);
     }
+}
+
+TEST(PointingEntries, TheListNamesTheBoxesInTheOrderTheWindowReadsThem)
+{
+    // The page sends the boxes' texts in this order: it must be the list's,
+    // not the control numbers'.
+    const std::array<int, 4> expected = {IDC_PT_HEIGHT, IDC_PT_SAT3_LON_DEG, IDC_PT_SAT3_LON_MIN,
+                                         IDC_PT_SAT3_AZ_COUNT};
+    EXPECT_EQ(PointingBoxIds(), expected);
+    EXPECT_EQ(PointingGroupId(), IDC_PT_SAT3_EAST);
+    const PointingEntries opening = InitialPointingEntries();
+    EXPECT_EQ(opening.Text(IDC_PT_HEIGHT), "0");
+    EXPECT_EQ(opening.Text(IDC_PT_SAT3_LON_DEG), "");
+    EXPECT_EQ(opening.Text(IDC_PT_SAT3_LON_MIN), "0");
+    EXPECT_EQ(opening.Text(IDC_PT_SAT3_AZ_COUNT), "");
+    EXPECT_EQ(opening.sat3Side, 0);
+    EXPECT_THROW((void)opening.Text(IDC_PT_DECLINATION), std::out_of_range);
+
+    // What is read is written back as the window shows it.
+    PointingValues values;
+    const PointingEntries typed{{"12.5", "87", "30", "31950"}, 1};
+    ASSERT_EQ(ReadPointingEntries(typed, values).controlId, 0);
+    const PointingEntries written = WritePointingEntries(values);
+    EXPECT_EQ(written.texts, typed.texts);
+    EXPECT_EQ(written.sat3Side, 1);
 }
 
 } // namespace

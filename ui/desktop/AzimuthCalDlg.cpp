@@ -4,16 +4,16 @@
 #include "platform/PaintDC.h"
 #include "platform/Resources.h"
 #include "ui/desktop/AboutDlg.h"
-#include "ui/model/EntryRanges.h"
 #include "ui/desktop/FieldTransferRules.h"
+#include "ui/desktop/PointingDlg.h"
+#include "ui/desktop/SolutionDlg.h"
+#include "ui/model/EntryRanges.h"
 #include "ui/model/FormEntries.h"
 #include "ui/model/FormFields.h"
 #include "ui/model/NumberText.h"
-#include "ui/desktop/PointingDlg.h"
 #include "ui/model/PointingReport.h"
 #include "ui/model/ResourceIds.h"
 #include "ui/model/SignedAngle.h"
-#include "ui/desktop/SolutionDlg.h"
 
 #include <array>
 #include <cmath>
@@ -172,26 +172,18 @@ void CAzimuthCalDlg::OnPointing()
     m_bReadAnglesOnly = false;
     if (!read)
         return;
-    const AzimuthCalibrationInput angles = MakeInput();
-    if (std::fabs(angles.dSiteLatitude) > kMaxLatitudeDegrees) {
-        ShowMessage(LoadStringResource(IDS_POINTING_PAST_POLE));
-        if (CWnd* box = GetDlgItem(IDC_SITE_LAT_DEG)) {
+    FormValues form = *this;
+    QuietCountReader reader{*this};
+    const bool countsRead = VisitFormCounts(form, reader);
+    CPointingDlg pointing;
+    if (const FormRefusal refusal = OpenPointing(form, countsRead, pointing);
+        refusal.controlId != 0) {
+        ShowMessage(refusal.message);
+        if (CWnd* box = GetDlgItem(refusal.controlId)) {
             box->SetFocus();
             box->SelectAllText();
         }
         return;
-    }
-    CPointingDlg pointing;
-    pointing.m_dSiteLatitude = angles.dSiteLatitude;
-    pointing.m_dSiteLongitude = angles.dSiteLongitude;
-    pointing.m_dSat1Longitude = angles.dSat1Longitude;
-    pointing.m_dSat2Longitude = angles.dSat2Longitude;
-    FormValues counts;
-    QuietCountReader reader{*this};
-    pointing.m_bCountsRead = VisitFormCounts(counts, reader);
-    if (pointing.m_bCountsRead) {
-        pointing.m_nSat1AzCount = counts.m_nSat1AzCount;
-        pointing.m_nSat2AzCount = counts.m_nSat2AzCount;
     }
     pointing.DoModal();
 }

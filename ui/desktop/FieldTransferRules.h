@@ -26,7 +26,8 @@ void CheckIntRange(CFieldTransfer& fx, int value, int minimum, int maximum);
 /// the last prepared box to maxChars.
 void CheckMaxChars(CFieldTransfer& fx, const std::string& value, int maxChars);
 
-/// Runs a list of fields (the form's, ui/model/FormFields.h) through a transfer:
+/// Runs a list of fields (the form's, ui/model/FormFields.h, or the Pointing
+/// window's, ui/model/PointingEntries.h) through a transfer:
 /// each field's transfer entry, then directly its range check. A refusal
 /// ends the transfer by throwing, so every entry returns true.
 struct FieldTransferVisitor {
@@ -49,4 +50,10 @@ struct FieldTransferVisitor {
         TransferRadio(fx, firstButtonId, value);
         return true;
     }
+    bool Text(int id, std::string& value)
+    {
+        TransferText(fx, id, value);
+        return true;
+    }
+    bool Reading() const { return fx.m_bRead; }
 };

@@ -2,13 +2,10 @@
 
 #include "engine/Magnetic.h"
 #include "platform/WinApp.h"
-#include "ui/model/EntryRanges.h"
 #include "ui/desktop/FieldTransferRules.h"
-#include "ui/model/Messages.h"
-#include "ui/model/NumberText.h"
+#include "ui/model/PointingModel.h"
 #include "ui/model/PointingReport.h"
 #include "ui/model/ResourceIds.h"
-#include "ui/model/SignedAngle.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -24,8 +21,6 @@
 
 namespace {
 
-constexpr int kSatellites = 3;
-
 const MessageMapEntry kPointingEntries[] = {
     OnCommandEntry(BN_CLICKED, IDC_PT_CALCULATE, &CPointingDlg::OnCalculate),
     kEndOfMessageMap,
@@ -35,11 +30,6 @@ std::filesystem::path& MagneticFolderOverride()
 {
     static std::filesystem::path folder;
     return folder;
-}
-
-bool IsBlankText(const std::string& text)
-{
-    return TrimBlanks(text).empty();
 }
 
 struct SunClock {
@@ -268,11 +258,7 @@ const MessageMap* CPointingDlg::GetMessageMap() const
 
 CPointingDlg::CPointingDlg(CDialog* parent) : CDialog(IDD_POINTING, parent)
 {
-    using namespace std::chrono;
-    const year_month_day today{floor<days>(system_clock::now())};
-    m_nModelYear = static_cast<int>(today.year());
-    m_nModelMonth = static_cast<int>(static_cast<unsigned>(today.month()));
-    m_nModelDay = static_cast<int>(static_cast<unsigned>(today.day()));
+    SetModelDateToday(*this);
 }
 
 CPointingDlg::~CPointingDlg() = default;
@@ -298,32 +284,14 @@ void CPointingDlg::SetClock(std::function<std::int64_t()> nowUtcSeconds,
 void CPointingDlg::TransferFields(CFieldTransfer& fx)
 {
     CDialog::TransferFields(fx);
-    TransferDouble(fx, IDC_PT_HEIGHT, m_dSiteHeightM);
-    CheckDoubleRange(fx, m_dSiteHeightM, kMinPointingHeightM, kMaxPointingHeightM);
-    // The third satellite is optional: its boxes are read, with the form's
-    // rules, only once its degrees are there.
-    TransferText(fx, IDC_PT_SAT3_LON_DEG, m_strSat3LonDeg);
-    const bool sat3 = !IsBlankText(m_strSat3LonDeg);
-    if (fx.m_bRead && sat3) {
-        TransferDouble(fx, IDC_PT_SAT3_LON_DEG, m_dSat3LonDeg);
-        CheckDoubleRange(fx, m_dSat3LonDeg, 0.0, kMaxLongitudeDegrees);
-    }
-    if (!fx.m_bRead || sat3) {
-        TransferInt(fx, IDC_PT_SAT3_LON_MIN, m_nSat3LonMin);
-        CheckIntRange(fx, m_nSat3LonMin, 0, kMaxMinutes);
-    }
-    TransferRadio(fx, IDC_PT_SAT3_EAST, m_nSat3LonSide);
-    TransferText(fx, IDC_PT_SAT3_AZ_COUNT, m_strSat3AzCount);
-    if (fx.m_bRead && sat3 && !IsBlankText(m_strSat3AzCount)) {
-        TransferInt(fx, IDC_PT_SAT3_AZ_COUNT, m_nSat3AzCount);
-        CheckIntRange(fx, m_nSat3AzCount, kMinAzimuthCount, kMaxAzimuthCount);
-    }
+    FieldTransferVisitor transfer{fx};
+    VisitPointingFields(*this, transfer);
 }
 
 bool CPointingDlg::OnInitDialog()
 {
     const bool focusFirst = CDialog::OnInitDialog();
-    if (CWnd* plot = GetDlgItem(IDC_PT_SKY_PLOT))
+    if (CWnd* plot = GetDlgItem(PointingSkyPlotId()))
         m_pSkyPlot = new SkyPlot(static_cast<QLabel*>(plot->GetSafeHwnd()));
     ShowValues();
     StartSunTimer();
@@ -360,90 +328,27 @@ void CPointingDlg::OnCalculate()
 
 void CPointingDlg::ShowValues()
 {
-    const auto show = [this](int id, const std::string& text) {
-        // A figure that stays as it was keeps the operator's selection in
-        // its box, each minute too.
-        if (CWnd* control = GetDlgItem(id); control != nullptr && control->GetWindowText() != text)
-            control->SetWindowText(text);
-    };
-
-    PointingReportInput in;
-    in.dSiteLatitudeDeg = m_dSiteLatitude;
-    in.dSiteLongitudeDeg = m_dSiteLongitude;
-    in.dSiteHeightM = m_dSiteHeightM;
-    in.satelliteLongitudesDeg = {m_dSat1Longitude, m_dSat2Longitude};
-    in.nYear = m_nModelYear;
-    in.nMonth = m_nModelMonth;
-    in.nDay = m_nModelDay;
-    in.magneticModelFolder = MagneticModelFolder();
-    if (m_bCountsRead) {
-        in.nSat1Count = m_nSat1AzCount;
-        in.nSat2Count = m_nSat2AzCount;
-    }
-    if (!IsBlankText(m_strSat3LonDeg)) {
-        in.dSat3LongitudeDeg = SignedDegrees(m_dSat3LonDeg, m_nSat3LonMin, m_nSat3LonSide);
-        if (!IsBlankText(m_strSat3AzCount))
-            in.nSat3Count = m_nSat3AzCount;
-    }
-    in.bSkyPlot = m_pSkyPlot != nullptr;
-    in.nNowUtcSeconds = NowUtcSeconds();
-    in.nLocalOffsetSeconds = LocalOffsetAt(*in.nNowUtcSeconds);
-    in.localOffsetAt = LocalOffsetAt;
-    PointingReport report = MakePointingReport(in);
-    ShowSun(report);
-
-    show(IDC_PT_DECLINATION, report.magnetic.declination.strText);
-    const SatelliteReport* sats[kSatellites] = {&report.satellites[0], &report.satellites[1],
-                                                report.third ? &*report.third : nullptr};
-    for (int i = 0; i < kSatellites; ++i) {
-        const auto value = [&](int row, const std::string& text) {
-            show(PointingValueId(i, row), text);
-        };
-        if (sats[i] == nullptr) {
-            for (int row = 0; row < kPtValueRows; ++row)
-                value(row, "");
+    const std::int64_t now = NowUtcSeconds();
+    PointingShown shown = ShowPointing(*this, MagneticModelFolder(), {now, LocalOffsetAt});
+    for (const ShownControl& c : shown.shown) {
+        CWnd* control = GetDlgItem(c.controlId);
+        if (control == nullptr)
             continue;
-        }
-        const SatelliteReport& s = *sats[i];
-        value(kPtLongitude, s.longitude.strText);
-        value(kPtTrueAzimuth, s.trueAzimuth.strText);
-        value(kPtMagneticAzimuth, s.magneticAzimuth.strText);
-        value(kPtElevation, s.elevation.strText);
-        value(kPtSkew, s.skew.strText);
-        value(kPtRange, s.range.strText);
-        value(kPtHorizon, s.strHorizon);
+        // A figure that stays as it was keeps the operator's selection in
+        // its box, each minute too; and a screen reader hears only what
+        // changed (Qt tells it of each new name).
+        if (control->GetWindowText() != c.text)
+            control->SetWindowText(c.text);
+        QWidget* widget = control->GetSafeHwnd();
+        const QString name = QString::fromStdString(c.name);
+        if (widget->accessibleName() != name)
+            widget->setAccessibleName(name);
+        const QString description = QString::fromStdString(c.description);
+        if (widget->accessibleDescription() != description)
+            widget->setAccessibleDescription(description);
     }
-
-    show(IDC_PT_SEPARATION, report.pair->separation.strText);
-    show(IDC_PT_SEPARATION_HINT, report.pair->strVerdict);
-    show(IDC_PT_PREDICTED, report.check->predictedCount.strText);
-    show(IDC_PT_DIFFERENCE, report.check->strDifference);
-    show(IDC_PT_CHECK_TEXT, report.check->strVerdict);
-
-    // The sky plot and its description for screen readers.
-    if (m_pSkyPlot == nullptr)
-        return;
-    m_pSkyPlot->report = std::move(*report.skyPlot);
-    if (CWnd* box = GetDlgItem(IDC_PT_SKY_PLOT))
-        box->GetSafeHwnd()->setAccessibleDescription(
-            QString::fromStdString(m_pSkyPlot->report.strDescription));
-    m_pSkyPlot->Update();
-}
-
-void CPointingDlg::ShowSun(const PointingReport& report)
-{
-    if (!report.sun)
-        return;
-    const SunReport& sun = *report.sun;
-    const auto show = [this](int id, const std::string& text) {
-        if (CWnd* control = GetDlgItem(id); control != nullptr && control->GetWindowText() != text)
-            control->SetWindowText(text);
-    };
-    show(IDC_PT_SUN_NOW, sun.strNow);
-    show(IDC_PT_SUN_AZIMUTH, sun.azimuth.strText);
-    show(IDC_PT_SUN_ELEVATION, sun.elevation.strText);
-    show(IDC_PT_SUN_TIMES_HEADING, sun.strTimesHeading);
-    for (int i = 0; i < kSatellites; ++i)
-        show(SunTimesId(i), i < static_cast<int>(sun.satellites.size()) ? sun.satellites[i].strText
-                                                                        : std::string());
+    if (m_pSkyPlot != nullptr && shown.report.skyPlot) {
+        m_pSkyPlot->report = std::move(*shown.report.skyPlot);
+        m_pSkyPlot->Update();
+    }
 }

@@ -8,6 +8,7 @@
 // minute, for true north without a compass.
 
 #include "platform/Dialog.h"
+#include "ui/model/PointingEntries.h"
 
 #include <QPointer>
 
@@ -18,9 +19,8 @@
 
 class QTimer;
 class SkyPlot;
-struct PointingReport;
 
-class CPointingDlg : public CDialog {
+class CPointingDlg : public CDialog, public PointingValues {
   public:
     explicit CPointingDlg(CDialog* parent = nullptr);
     ~CPointingDlg() override;
@@ -46,30 +46,8 @@ class CPointingDlg : public CDialog {
     /// it is open (its timer is named "sunMinute").
     void OnSunMinute();
 
-    // From the form, before DoModal: signed decimal degrees, N and E positive.
-    double m_dSiteLatitude = 0.0;
-    double m_dSiteLongitude = 0.0;
-    double m_dSat1Longitude = 0.0;
-    double m_dSat2Longitude = 0.0;
-    /// Both of the form's counts read cleanly, without a message.
-    bool m_bCountsRead = false;
-    int m_nSat1AzCount = 0;
-    int m_nSat2AzCount = 0;
-    /// The magnetic model's date (UTC today unless set), as a year, month
-    /// and day.
-    int m_nModelYear;
-    int m_nModelMonth;
-    int m_nModelDay;
-
-    // The window's own entries, in transfer order. A blank degree box means
-    // no third satellite, a blank count box no count read at it.
-    double m_dSiteHeightM = 0.0;
-    std::string m_strSat3LonDeg;
-    double m_dSat3LonDeg = 0.0;
-    int m_nSat3LonMin = 0;
-    int m_nSat3LonSide = 0; ///< 0 East, 1 West
-    std::string m_strSat3AzCount;
-    int m_nSat3AzCount = 0;
+    // The fields (PointingValues): from the form, before DoModal, and the
+    // window's own entries.
 
   protected:
     const MessageMap* GetMessageMap() const override;
@@ -77,7 +55,6 @@ class CPointingDlg : public CDialog {
 
   private:
     void ShowValues();
-    void ShowSun(const PointingReport& report);
     void StartSunTimer();
     SkyPlot* m_pSkyPlot = nullptr; ///< paints the sky plot's box; owned by it
     /// Owned by the window's widget, which each run of the window makes

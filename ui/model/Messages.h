@@ -145,6 +145,32 @@ inline constexpr const char* kMsgSkySunNoPath = " The Sun stays below the horizo
 inline constexpr const char* kMsgSkySunNow = " The Sun now at azimuth %1, elevation %2.";
 inline constexpr const char* kMsgSkySunBelow = " The Sun is below the horizon now.";
 
+// The Pointing window's controls as a screen reader names them. %1 is a
+// satellite's number. A verdict's or a time's label is named with its shown
+// text after its name, so that the reader says both.
+inline constexpr const char* kNameSatLongitude = "Satellite %1 longitude";
+inline constexpr const char* kNameSatTrueAzimuth = "Satellite %1 true azimuth";
+inline constexpr const char* kNameSatMagneticAzimuth = "Satellite %1 magnetic azimuth";
+inline constexpr const char* kNameSatElevation = "Satellite %1 elevation";
+inline constexpr const char* kNameSatSkew = "Satellite %1 polarisation skew";
+inline constexpr const char* kNameSatRange = "Satellite %1 slant range";
+inline constexpr const char* kNameSatHorizon = "Satellite %1 horizon";
+inline constexpr const char* kNameDeclination = "Magnetic declination";
+inline constexpr const char* kNameSeparation = "Azimuth separation of satellites 1 and 2";
+inline constexpr const char* kNamePairVerdict = "Whether satellites 1 and 2 suit a calibration";
+inline constexpr const char* kNamePredicted = "Count predicted at satellite 3";
+inline constexpr const char* kNameDifference = "Count read at satellite 3 less the predicted count";
+inline constexpr const char* kNameCheckVerdict = "Check of the calibration";
+inline constexpr const char* kNameSkyPlot = "Sky plot";
+inline constexpr const char* kNameSunNow = "Time now";
+inline constexpr const char* kNameSunAzimuth = "Sun's true azimuth now";
+inline constexpr const char* kNameSunElevation = "Sun's geometric elevation now";
+inline constexpr const char* kNameSunTimesHeading = "Shadow times";
+inline constexpr const char* kNameSunTimes = "Satellite %1 shadow times";
+/// A label's name and its shown text, joined: %1 the name, %2 the text on
+/// one line.
+inline constexpr const char* kNameWithText = "%1: %2";
+
 /// What to do where the magnetic model's files are missing: the Debian
 /// package that brings them, which both programs depend on.
 inline constexpr const char* kMsgMagneticModelInstall = "install the package ostraven-data";

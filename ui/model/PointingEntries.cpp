@@ -1,55 +1,189 @@
 #include "ui/model/PointingEntries.h"
 
-#include "ui/model/EntryRanges.h"
 #include "ui/model/Messages.h"
-#include "ui/model/NumberText.h"
 #include "ui/model/SignedAngle.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <iterator>
+#include <stdexcept>
 
 namespace {
 
-bool IsBlankText(const std::string& text)
+// Gathers the boxes and the pair from the list, written as it is written.
+struct IdCollector {
+    std::array<int, 4> boxIds{};
+    std::size_t boxes = 0;
+    int groupId = 0;
+
+    bool Double(int id, double&, double, double) { return Box(id); }
+    bool Int(int id, int&, int, int) { return Box(id); }
+    bool Text(int id, std::string&) { return Box(id); }
+    bool Radio(int id, int&)
+    {
+        groupId = id;
+        return true;
+    }
+    bool Reading() const { return false; }
+    // The degrees are a text when written: a box seen twice counts once.
+    bool Box(int id)
+    {
+        if (std::find(boxIds.begin(), boxIds.begin() + boxes, id) == boxIds.begin() + boxes)
+            boxIds.at(boxes++) = id;
+        return true;
+    }
+};
+
+const IdCollector& Collected()
 {
-    return TrimBlanks(text).empty();
+    static const IdCollector collected = [] {
+        IdCollector c;
+        PointingValues values;
+        VisitPointingFields(values, c);
+        return c;
+    }();
+    return collected;
 }
 
-bool ReadDouble(const std::string& text, int id, double& value, double minimum, double maximum,
-                FormRefusal& refusal)
+std::size_t IndexOf(int id)
 {
-    std::string message;
-    if (!ParseDoubleText(text, value))
-        message = kMsgParseReal;
-    else
-        message = DoubleRangeRefusal(value, minimum, maximum);
-    if (message.empty())
-        return true;
-    refusal = {id, message};
-    return false;
+    const auto& ids = PointingBoxIds();
+    const auto at = std::find(ids.begin(), ids.end(), id);
+    if (at == ids.end())
+        throw std::out_of_range("not a box of the Pointing window");
+    return static_cast<std::size_t>(std::distance(ids.begin(), at));
 }
 
-bool ReadInt(const std::string& text, int id, int& value, int minimum, int maximum,
-             FormRefusal& refusal)
-{
-    std::string message;
-    if (!ParseIntText(text, value))
-        message = kMsgParseInt;
-    else
-        message = IntRangeRefusal(value, minimum, maximum);
-    if (message.empty())
+// The list run over texts, with the number-text rules and the ranges, as
+// the field transfer runs it; the first refusal ends the read.
+class TextReader {
+  public:
+    TextReader(const PointingEntries& entries, FormRefusal& refusal)
+        : m_entries(entries), m_refusal(refusal)
+    {
+    }
+
+    bool Reading() const { return true; }
+    bool Text(int id, std::string& text)
+    {
+        text = m_entries.Text(id);
         return true;
-    refusal = {id, message};
-    return false;
-}
+    }
+    bool Double(int id, double& value, double minimum, double maximum)
+    {
+        if (!ParseDoubleText(m_entries.Text(id), value))
+            return Refuse(id, kMsgParseReal);
+        return Refuse(id, DoubleRangeRefusal(value, minimum, maximum));
+    }
+    bool Int(int id, int& value, int minimum, int maximum)
+    {
+        if (!ParseIntText(m_entries.Text(id), value))
+            return Refuse(id, kMsgParseInt);
+        return Refuse(id, IntRangeRefusal(value, minimum, maximum));
+    }
+    bool Radio(int, int& value)
+    {
+        value = m_entries.sat3Side == 0 || m_entries.sat3Side == 1 ? m_entries.sat3Side : -1;
+        return true;
+    }
+
+  private:
+    bool Refuse(int id, std::string message)
+    {
+        if (message.empty())
+            return true;
+        m_refusal = {id, std::move(message)};
+        return false;
+    }
+
+    const PointingEntries& m_entries;
+    FormRefusal& m_refusal;
+};
+
+struct TextWriter {
+    PointingEntries& entries;
+
+    bool Reading() const { return false; }
+    bool Text(int id, std::string& text)
+    {
+        entries.Text(id) = text;
+        return true;
+    }
+    bool Double(int id, double& value, double, double)
+    {
+        entries.Text(id) = FormatDoubleText(value);
+        return true;
+    }
+    bool Int(int id, int& value, int, int)
+    {
+        entries.Text(id) = FormatIntText(value);
+        return true;
+    }
+    bool Radio(int, int& choice)
+    {
+        entries.sat3Side = choice == 0 || choice == 1 ? choice : -1;
+        return true;
+    }
+};
 
 } // namespace
 
-PointingEntries InitialPointingEntries()
+void SetModelDateToday(PointingValues& values)
+{
+    using namespace std::chrono;
+    const year_month_day today{floor<days>(system_clock::now())};
+    values.m_nModelYear = static_cast<int>(today.year());
+    values.m_nModelMonth = static_cast<int>(static_cast<unsigned>(today.month()));
+    values.m_nModelDay = static_cast<int>(static_cast<unsigned>(today.day()));
+}
+
+const std::array<int, 4>& PointingBoxIds()
+{
+    return Collected().boxIds;
+}
+
+int PointingGroupId()
+{
+    return Collected().groupId;
+}
+
+std::string& PointingEntries::Text(int boxId)
+{
+    return texts[IndexOf(boxId)];
+}
+const std::string& PointingEntries::Text(int boxId) const
+{
+    return texts[IndexOf(boxId)];
+}
+
+PointingEntries WritePointingEntries(const PointingValues& values)
 {
     PointingEntries entries;
-    entries.height = FormatDoubleText(0.0);
-    entries.sat3LonMin = FormatIntText(0);
+    PointingValues shown = values;
+    TextWriter writer{entries};
+    VisitPointingFields(shown, writer);
     return entries;
+}
+
+PointingEntries InitialPointingEntries()
+{
+    return WritePointingEntries(PointingValues{});
+}
+
+FormRefusal OpenPointing(const FormValues& form, bool countsRead, PointingValues& values)
+{
+    const AzimuthCalibrationInput angles = MakeCalibrationInput(form);
+    if (std::fabs(angles.dSiteLatitude) > kMaxLatitudeDegrees)
+        return {IDC_SITE_LAT_DEG, kMsgPointingPastPole};
+    values.m_dSiteLatitude = angles.dSiteLatitude;
+    values.m_dSiteLongitude = angles.dSiteLongitude;
+    values.m_dSat1Longitude = angles.dSat1Longitude;
+    values.m_dSat2Longitude = angles.dSat2Longitude;
+    values.m_bCountsRead = countsRead;
+    values.m_nSat1AzCount = countsRead ? angles.nSat1AzCount : 0;
+    values.m_nSat2AzCount = countsRead ? angles.nSat2AzCount : 0;
+    return {};
 }
 
 PointingOpening OpenPointingFromForm(const FormEntries& form)
@@ -59,47 +193,45 @@ PointingOpening OpenPointingFromForm(const FormEntries& form)
     opening.refusal = ReadFormAngles(form, values);
     if (opening.refusal.controlId != 0)
         return opening;
-    const AzimuthCalibrationInput angles = MakeCalibrationInput(values);
-    if (std::fabs(angles.dSiteLatitude) > kMaxLatitudeDegrees) {
-        opening.refusal = {IDC_SITE_LAT_DEG, kMsgPointingPastPole};
-        return opening;
-    }
-    PointingReportInput& in = opening.input;
-    in.dSiteLatitudeDeg = angles.dSiteLatitude;
-    in.dSiteLongitudeDeg = angles.dSiteLongitude;
-    in.satelliteLongitudesDeg = {angles.dSat1Longitude, angles.dSat2Longitude};
-    if (ReadFormCountsQuietly(form, values)) {
-        in.nSat1Count = values.m_nSat1AzCount;
-        in.nSat2Count = values.m_nSat2AzCount;
-    }
+    const bool countsRead = ReadFormCountsQuietly(form, values);
+    opening.refusal = OpenPointing(values, countsRead, opening.values);
     return opening;
 }
 
-FormRefusal ReadPointingEntries(const PointingEntries& entries, PointingReportInput& input)
+FormRefusal ReadPointingEntries(const PointingEntries& entries, PointingValues& values)
 {
     FormRefusal refusal;
-    double height = 0.0;
-    if (!ReadDouble(entries.height, IDC_PT_HEIGHT, height, kMinPointingHeightM, kMaxPointingHeightM,
-                    refusal))
-        return refusal;
-    input.dSiteHeightM = height;
-    input.dSat3LongitudeDeg.reset();
-    input.nSat3Count.reset();
-    if (IsBlankText(entries.sat3LonDeg))
-        return refusal;
-    double degrees = 0.0;
-    int minutes = 0;
-    if (!ReadDouble(entries.sat3LonDeg, IDC_PT_SAT3_LON_DEG, degrees, 0.0, kMaxLongitudeDegrees,
-                    refusal) ||
-        !ReadInt(entries.sat3LonMin, IDC_PT_SAT3_LON_MIN, minutes, 0, kMaxMinutes, refusal))
-        return refusal;
-    input.dSat3LongitudeDeg = SignedDegrees(degrees, minutes, entries.sat3Side);
-    if (IsBlankText(entries.sat3Count))
-        return refusal;
-    int count = 0;
-    if (!ReadInt(entries.sat3Count, IDC_PT_SAT3_AZ_COUNT, count, kMinAzimuthCount, kMaxAzimuthCount,
-                 refusal))
-        return refusal;
-    input.nSat3Count = count;
+    TextReader reader(entries, refusal);
+    VisitPointingFields(values, reader);
     return refusal;
+}
+
+PointingReportInput MakePointingInput(const PointingValues& v,
+                                      const std::filesystem::path& magneticModelFolder,
+                                      const PointingClock& clock)
+{
+    PointingReportInput in;
+    in.dSiteLatitudeDeg = v.m_dSiteLatitude;
+    in.dSiteLongitudeDeg = v.m_dSiteLongitude;
+    in.dSiteHeightM = v.m_dSiteHeightM;
+    in.satelliteLongitudesDeg = {v.m_dSat1Longitude, v.m_dSat2Longitude};
+    in.nYear = v.m_nModelYear;
+    in.nMonth = v.m_nModelMonth;
+    in.nDay = v.m_nModelDay;
+    in.magneticModelFolder = magneticModelFolder;
+    if (v.m_bCountsRead) {
+        in.nSat1Count = v.m_nSat1AzCount;
+        in.nSat2Count = v.m_nSat2AzCount;
+    }
+    if (!TrimBlanks(v.m_strSat3LonDeg).empty()) {
+        in.dSat3LongitudeDeg = SignedDegrees(v.m_dSat3LonDeg, v.m_nSat3LonMin, v.m_nSat3LonSide);
+        if (!TrimBlanks(v.m_strSat3AzCount).empty())
+            in.nSat3Count = v.m_nSat3AzCount;
+    }
+    in.bSkyPlot = true;
+    in.nNowUtcSeconds = clock.nNowUtcSeconds;
+    in.localOffsetAt = clock.localOffsetAt;
+    if (clock.nNowUtcSeconds && clock.localOffsetAt)
+        in.nLocalOffsetSeconds = clock.localOffsetAt(*clock.nNowUtcSeconds);
+    return in;
 }

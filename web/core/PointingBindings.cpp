@@ -3,6 +3,7 @@
 // holds them; answers come back as JSON text.
 
 #include "ui/model/PointingEntries.h"
+#include "ui/model/PointingModel.h"
 #include "ui/model/PointingReport.h"
 #include "web/core/FormBindings.h"
 #include "web/core/OutcomeJson.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -52,10 +54,11 @@ void ReadTexts(const char16_t* units, const std::int32_t* lengths, std::string* 
 // offset before the first change of the clocks the page found around now,
 // and each change as a pair: its instant and the offset from then on. A
 // shadow time after a change is then shown in the local time it falls in.
-void ReadClock(const double* clock, std::int32_t count, PointingReportInput& in)
+PointingClock ReadClock(const double* clock, std::int32_t count)
 {
+    PointingClock read;
     if (count < 3 || (count - 3) % 2 != 0)
-        return;
+        return read;
     const auto seconds = [](double value) {
         return std::isfinite(value) && std::fabs(value) < 1e15
                    ? static_cast<std::int64_t>(std::floor(value))
@@ -65,16 +68,20 @@ void ReadClock(const double* clock, std::int32_t count, PointingReportInput& in)
         // A day either way at most: no clock is further from UTC.
         return std::isfinite(value) && std::fabs(value) <= 86400.0 ? static_cast<int>(value) : 0;
     };
-    in.nNowUtcSeconds = seconds(clock[0]);
-    in.nLocalOffsetSeconds = offset(clock[1]);
-    if (count == 3)
-        return;
+    read.nNowUtcSeconds = seconds(clock[0]);
     std::vector<std::pair<std::int64_t, int>> changes;
-    changes.emplace_back(std::numeric_limits<std::int64_t>::min(), offset(clock[2]));
+    changes.emplace_back(std::numeric_limits<std::int64_t>::min(),
+                         count == 3 ? offset(clock[1]) : offset(clock[2]));
     for (std::int32_t i = 3; i + 1 < count; i += 2)
         changes.emplace_back(seconds(clock[i]), offset(clock[i + 1]));
     std::sort(changes.begin() + 1, changes.end());
-    in.localOffsetAt = [changes = std::move(changes)](std::int64_t utcSeconds) {
+    const int now = offset(clock[1]);
+    const std::int64_t nowSeconds = *read.nNowUtcSeconds;
+    read.localOffsetAt = [changes = std::move(changes), now, nowSeconds](std::int64_t utcSeconds) {
+        // The page's own offset now holds at the instant now, whatever the
+        // changes say.
+        if (utcSeconds == nowSeconds)
+            return now;
         int at = changes.front().second;
         for (const auto& [from, offsetThen] : changes) {
             if (from <= utcSeconds)
@@ -82,6 +89,7 @@ void ReadClock(const double* clock, std::int32_t count, PointingReportInput& in)
         }
         return at;
     };
+    return read;
 }
 
 std::string Refused(const FormRefusal& refusal)
@@ -128,29 +136,63 @@ EMSCRIPTEN_KEEPALIVE const char* ostraven_pointing_report(const double* in, std:
     return BindingAnswer().c_str();
 }
 
-/// The Pointing window's texts as it opens: {"texts": {id: text}, "choices":
-/// {firstButtonId: choice}}, keyed by control number.
+/// The Pointing window as it opens: {"boxIds": [...], "groupId": id,
+/// "heightId": id, "skyPlotId": id, "column": [section, ...], "texts":
+/// {id: text}, "choices": {firstButtonId: choice}}; boxIds in the order the
+/// window reads its boxes, as ostraven_pointing takes them; column the
+/// window in one column on a phone (PointingColumn), each section
+/// {titleGroupOf, titleHeadingOf, kind, bare, rows: [{controls, labelOf,
+/// wraps, wide, compassTurn, extras, noteBelow}]}.
 EMSCRIPTEN_KEEPALIVE const char* ostraven_pointing_initial()
 {
     const PointingEntries e = InitialPointingEntries();
-    BindingAnswer() = "{\"texts\":{\"" + std::to_string(IDC_PT_HEIGHT) +
-                      "\":" + JsonString(e.height) + ",\"" + std::to_string(IDC_PT_SAT3_LON_DEG) +
-                      "\":" + JsonString(e.sat3LonDeg) + ",\"" +
-                      std::to_string(IDC_PT_SAT3_LON_MIN) + "\":" + JsonString(e.sat3LonMin) +
-                      ",\"" + std::to_string(IDC_PT_SAT3_AZ_COUNT) +
-                      "\":" + JsonString(e.sat3Count) + "},\"choices\":{\"" +
-                      std::to_string(IDC_PT_SAT3_EAST) + "\":" + std::to_string(e.sat3Side) + "}}";
+    std::string ids;
+    std::string texts;
+    for (const int id : PointingBoxIds()) {
+        const std::string key = std::to_string(id);
+        ids += (ids.empty() ? "" : ",") + key;
+        texts += (texts.empty() ? "\"" : ",\"") + key + "\":" + JsonString(e.Text(id));
+    }
+    const std::string group = std::to_string(PointingGroupId());
+    const auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
+    std::string column;
+    for (const ColumnSection& section : PointingColumn()) {
+        std::string rows;
+        for (const ColumnRow& row : section.rows) {
+            std::string controls;
+            for (const int id : row.controls)
+                controls += (controls.empty() ? "" : ",") + std::to_string(id);
+            rows += std::string(rows.empty() ? "" : ",") + "{\"controls\":[" + controls +
+                    "],\"labelOf\":" + std::to_string(row.labelOf) +
+                    ",\"wraps\":" + flag(row.wraps) + ",\"wide\":" + flag(row.wide) +
+                    ",\"compassTurn\":" + std::to_string(row.compassTurn) +
+                    ",\"extras\":" + flag(row.extras) +
+                    ",\"noteBelow\":" + std::to_string(row.noteBelow) + "}";
+        }
+        column += std::string(column.empty() ? "" : ",") +
+                  "{\"titleGroupOf\":" + std::to_string(section.titleGroupOf) +
+                  ",\"titleHeadingOf\":" + std::to_string(section.titleHeadingOf) +
+                  ",\"kind\":" + JsonString(section.kind) + ",\"bare\":" + flag(section.bare) +
+                  ",\"rows\":[" + rows + "]}";
+    }
+    BindingAnswer() = "{\"boxIds\":[" + ids + "],\"groupId\":" + group +
+                      ",\"heightId\":" + std::to_string(kPointingHeightBox) +
+                      ",\"skyPlotId\":" + std::to_string(PointingSkyPlotId()) + ",\"column\":[" +
+                      column + "],\"texts\":{" + texts + "},\"choices\":{\"" + group +
+                      "\":" + std::to_string(e.sat3Side) + "}}";
     return BindingAnswer().c_str();
 }
 
 /// The Pointing window: the form's boxes and pairs as for ostraven_calculate,
-/// then, when window is not 0, the window's four boxes (height, satellite
-/// 3's degrees, minutes and count) as texts of windowLengths[i] code units
-/// and satellite 3's pair; and the model's date. Returns the first refusal
-/// ({"kind": "refused", "controlId", "message"}; a form box when the form
-/// refuses) or {"kind": "report", "report": {...}}. clockCount doubles at
-/// clock give the time now for the Sun section (ReadClock); with none the
-/// report has no Sun.
+/// then, when window is not 0, the window's boxes (in the order of
+/// ostraven_pointing_initial's boxIds) as texts of windowLengths[i] code
+/// units and satellite 3's pair; and the model's date. Returns the first
+/// refusal ({"kind": "refused", "controlId", "message"}; a form box when the
+/// form refuses) or {"kind": "report", "report": {...}, "shown": [{"id",
+/// "text", "name", "description"}, ...]}: the report, and what the window
+/// shows of it, control by control. clockCount doubles at clock give the
+/// time now for the Sun section (ReadClock); with none the report has no
+/// Sun.
 EMSCRIPTEN_KEEPALIVE const char*
 ostraven_pointing(const char16_t* formUnits, const std::int32_t* formLengths,
                   const std::int32_t* formChoices, std::int32_t window, const char16_t* windowUnits,
@@ -164,27 +206,33 @@ ostraven_pointing(const char16_t* formUnits, const std::int32_t* formLengths,
         BindingAnswer() = Refused(opening.refusal);
         return BindingAnswer().c_str();
     }
-    PointingReportInput& in = opening.input;
+    PointingValues& values = opening.values;
     if (window != 0) {
         PointingEntries entries;
-        std::string* texts[] = {&entries.height, &entries.sat3LonDeg, &entries.sat3LonMin,
-                                &entries.sat3Count};
+        std::string* texts[std::tuple_size_v<decltype(entries.texts)>];
+        for (std::size_t i = 0; i < entries.texts.size(); ++i)
+            texts[i] = &entries.texts[i];
         ReadTexts(windowUnits, windowLengths, texts);
         entries.sat3Side = sat3Side == 0 || sat3Side == 1 ? sat3Side : -1;
-        const FormRefusal refusal = ReadPointingEntries(entries, in);
+        const FormRefusal refusal = ReadPointingEntries(entries, values);
         if (refusal.controlId != 0) {
             BindingAnswer() = Refused(refusal);
             return BindingAnswer().c_str();
         }
     }
-    in.nYear = year;
-    in.nMonth = month;
-    in.nDay = day;
-    in.magneticModelFolder = kMagneticFolder;
-    in.bSkyPlot = true;
-    ReadClock(clock, clockCount, in);
-    BindingAnswer() =
-        "{\"kind\":\"report\",\"report\":" + PointingReportJson(MakePointingReport(in)) + "}";
+    values.m_nModelYear = year;
+    values.m_nModelMonth = month;
+    values.m_nModelDay = day;
+    const PointingShown shown = ShowPointing(values, kMagneticFolder, ReadClock(clock, clockCount));
+    std::string list;
+    for (const ShownControl& c : shown.shown) {
+        list += list.empty() ? "{" : ",{";
+        list += "\"id\":" + std::to_string(c.controlId) + ",\"text\":" + JsonUtf8String(c.text) +
+                ",\"name\":" + JsonUtf8String(c.name) +
+                ",\"description\":" + JsonUtf8String(c.description) + "}";
+    }
+    BindingAnswer() = "{\"kind\":\"report\",\"report\":" + PointingReportJson(shown.report) +
+                      ",\"shown\":[" + list + "]}";
     return BindingAnswer().c_str();
 }
 }

@@ -206,9 +206,10 @@ async function loadPointing() {
   }
 
   const pointingInitial = answer(m._ostraven_pointing_initial());
-  // The Pointing window's boxes in the order the core reads them.
-  const pointingBoxIds = Object.keys(pointingInitial.texts).map(Number).sort((a, b) => a - b);
-  const pointingPairId = Number(Object.keys(pointingInitial.choices)[0]);
+  // The Pointing window's boxes in the order the core reads them, and its
+  // pair, as the window's own list of fields gives them.
+  const pointingBoxIds = Object.freeze([...pointingInitial.boxIds]);
+  const pointingPairId = pointingInitial.groupId;
 
   /**
    * The Pointing window, opened or calculated. form as for calculate;
@@ -219,7 +220,8 @@ async function loadPointing() {
    * east, before: the offset before the first of changes, changes: [[POSIX
    * seconds, offset from then on], ...]}, or none for a report without the
    * Sun. Returns the first refusal, {kind: 'refused', controlId, message},
-   * or {kind: 'report', report}.
+   * or {kind: 'report', report, shown}: shown lists what the window shows,
+   * [{id, text, name, description}, ...], control by control.
    */
   function pointing(form, pointingWindow, date, clock = null) {
     const formTexts = boxIds.map((id) => String(form?.texts?.[id] ?? '').slice(0, readUnits));
@@ -260,5 +262,13 @@ async function loadPointing() {
     pointing,
     /** The Pointing window's texts and pair as it opens. */
     pointingInitial: () => copyEntries(pointingInitial),
+    /** The Pointing window's boxes in the order it reads them, and its pair. */
+    pointingBoxIds,
+    pointingPairId,
+    /** The box for a height the page is given, and the sky plot's box. */
+    pointingHeightId: pointingInitial.heightId,
+    skyPlotId: pointingInitial.skyPlotId,
+    /** The window in one column on a phone: its sections and rows. */
+    pointingColumn: pointingInitial.column,
   });
 }

@@ -107,7 +107,6 @@ export class PointingWindow {
     this.win = win;
     // What belonged to the last opening's window.
     this.canvas = null;
-    this.description = null;
     this.turnSlots = null;
     this.heading = null;
     this.report = null;
@@ -116,7 +115,8 @@ export class PointingWindow {
     const initial = this.core.pointingInitial();
     for (const [id, text] of Object.entries(initial.texts))
       win.item(Number(id)).value = text;
-    this.setChoice(N.IDC_PT_SAT3_EAST, initial.choices[N.IDC_PT_SAT3_EAST]);
+    const pair = this.core.pointingPairId;
+    this.setChoice(pair, initial.choices[pair]);
     this.buildExtras();
     this.joinKeyboardInterface();
     if (matchMedia(kPhoneQuery).matches)
@@ -127,7 +127,7 @@ export class PointingWindow {
     this.compass = new Compass((heading) => this.showHeading(heading));
     this.compass.start();
     const running = this.manager.runModal(win);
-    this.show(answer.report);
+    this.show(answer);
     // A phone stops the page's timers while its screen is off: back in
     // sight, the Sun is brought up to date at once.
     const visible = () => {
@@ -164,7 +164,7 @@ export class PointingWindow {
     const { form, window: entries } = this.entries;
     const answer = this.core.pointing(form, entries, today(), clockNow());
     if (answer.kind === 'report')
-      this.show(answer.report);
+      this.show(answer);
   }
 
   /// The buttons below the template take their turn in the Tab cycle after
@@ -212,14 +212,16 @@ export class PointingWindow {
     run.items.forEach((item, i) => { this.win.control(item.id).input.checked = i === choice; });
   }
 
+  /// The window's own boxes and pair, as the core's list of its fields
+  /// names them.
   readWindow() {
-    const N = this.N;
     const texts = {};
-    for (const id of [N.IDC_PT_HEIGHT, N.IDC_PT_SAT3_LON_DEG, N.IDC_PT_SAT3_LON_MIN, N.IDC_PT_SAT3_AZ_COUNT])
+    for (const id of this.core.pointingBoxIds)
       texts[id] = this.win.item(id).value;
-    const run = this.win.control(N.IDC_PT_SAT3_EAST).run;
+    const pair = this.core.pointingPairId;
+    const run = this.win.control(pair).run;
     const choice = run.items.reduce((v, item, i) => (this.win.control(item.id).input.checked ? i : v), -1);
-    return { texts, choices: { [N.IDC_PT_SAT3_EAST]: choice } };
+    return { texts, choices: { [pair]: choice } };
   }
 
   async calculate() {
@@ -231,13 +233,15 @@ export class PointingWindow {
       const answer = this.core.pointing(entries.form, entries.window, today(), clockNow());
       if (answer.kind === 'refused') {
         await this.manager.showMessage(answer.message);
-        const box = this.win.item(answer.controlId) ?? this.win.item(this.N.IDC_PT_HEIGHT);
+        // A refusal of the form's own entries (changed behind the window)
+        // has no box here: the window's first box takes the focus.
+        const box = this.win.item(answer.controlId) ?? this.win.item(this.core.pointingBoxIds[0]);
         box.focus();
         box.select();
         return;
       }
       this.entries = entries;
-      this.show(answer.report);
+      this.show(answer);
     } finally {
       this.busy = false;
     }
@@ -245,53 +249,54 @@ export class PointingWindow {
 
   // -- the report --------------------------------------------------------------
 
-  // A figure that stays as it was keeps the operator's selection in its
-  // box, each minute too.
-  setBox(id, text) {
-    const box = this.win.item(id);
-    if (box && box.value !== text)
-      box.value = text;
-  }
-
-  setStatic(id, text) {
-    const span = this.win.control(id)?.element.querySelector('span');
-    if (span && span.textContent !== text)
-      span.textContent = text;
-  }
-
-  showSun(sun) {
-    if (!sun)
+  /// Shows one control as the core's list gives it: its text, and what a
+  /// screen reader says of it. A figure that stays as it was keeps the
+  /// operator's selection in its box, each minute too.
+  showControl({ id, text, name, description }) {
+    const control = this.win.control(id);
+    if (!control)
       return;
-    const N = this.N;
-    this.setBox(N.IDC_PT_SUN_NOW, sun.now);
-    this.setBox(N.IDC_PT_SUN_AZIMUTH, sun.azimuth.text);
-    this.setBox(N.IDC_PT_SUN_ELEVATION, sun.elevation.text);
-    this.setStatic(N.IDC_PT_SUN_TIMES_HEADING, sun.timesHeading);
-    for (let i = 0; i < kSatellites; ++i)
-      this.setStatic(N.IDC_PT_SUN_TIMES + i, sun.satellites[i]?.text ?? '');
+    const target = control.focusTarget ?? control.element;
+    if (control.item.kind === 'edit') {
+      if (target.value !== text)
+        target.value = text;
+    } else {
+      const span = control.element.querySelector(':scope > span');
+      if (span && span.textContent !== text)
+        span.textContent = text;
+      // A label that the window fills tells a screen reader when it
+      // changes.
+      if (span && target.getAttribute('role') !== 'status')
+        target.setAttribute('role', 'status');
+    }
+    if (name && target.getAttribute('aria-label') !== name)
+      target.setAttribute('aria-label', name);
+    this.describe(control, target, description);
   }
 
-  show(report) {
-    const N = this.N;
+  /// A description goes into a hidden paragraph of its own that the control
+  /// points to.
+  describe(control, target, description) {
+    let note = control.description;
+    if (!description && !note)
+      return;
+    if (!note) {
+      note = document.createElement('p');
+      note.className = 'visually-hidden';
+      note.id = `pointing-description-${control.item.id}`;
+      this.win.element.append(note);
+      control.description = note;
+      target.setAttribute('aria-describedby', note.id);
+    }
+    if (note.textContent !== description)
+      note.textContent = description;
+  }
+
+  /// answer: the core's report and its list of what the window shows.
+  show({ report, shown }) {
     this.report = report;
-    this.setBox(N.IDC_PT_DECLINATION, report.magnetic.declination.text);
-    const sats = [report.satellites[0], report.satellites[1], report.third];
-    const rows = [
-      [N.kPtLongitude, 'longitude'], [N.kPtTrueAzimuth, 'trueAzimuth'],
-      [N.kPtMagneticAzimuth, 'magneticAzimuth'], [N.kPtElevation, 'elevation'],
-      [N.kPtSkew, 'skew'], [N.kPtRange, 'range'],
-    ];
-    sats.forEach((s, i) => {
-      for (const [row, name] of rows)
-        this.setBox(N.IDC_PT_VALUES + 10 * i + row, s ? s[name].text : '');
-      this.setBox(N.IDC_PT_VALUES + 10 * i + N.kPtHorizon, s ? s.horizon : '');
-    });
-    this.setBox(N.IDC_PT_SEPARATION, report.pair.separation.text);
-    this.setStatic(N.IDC_PT_SEPARATION_HINT, report.pair.text);
-    this.setBox(N.IDC_PT_PREDICTED, report.check.predictedCount.text);
-    this.setBox(N.IDC_PT_DIFFERENCE, report.check.difference);
-    this.setStatic(N.IDC_PT_CHECK_TEXT, report.check.verdict);
-    this.showSun(report.sun);
+    for (const c of shown)
+      this.showControl(c);
     this.paintPlot();
     if (this.heading !== null)
       this.showHeading(this.heading);
@@ -301,22 +306,15 @@ export class PointingWindow {
 
   paintPlot() {
     const plot = this.report?.skyPlot;
-    const box = this.win.control(this.N.IDC_PT_SKY_PLOT).element;
+    const box = this.win.control(this.core.skyPlotId).element;
     if (!this.canvas) {
       box.replaceChildren();
       box.classList.add('sky-plot');
       box.setAttribute('role', 'img');
-      box.setAttribute('aria-label', 'Sky plot');
       this.canvas = document.createElement('canvas');
       this.canvas.setAttribute('aria-hidden', 'true');
-      this.description = document.createElement('p');
-      this.description.className = 'visually-hidden';
-      this.description.id = `sky-plot-description-${this.N.IDD_POINTING}`;
-      box.setAttribute('aria-describedby', this.description.id);
-      box.append(this.canvas, this.description);
+      box.append(this.canvas);
     }
-    if (this.description.textContent !== (plot?.description ?? ''))
-      this.description.textContent = plot?.description ?? '';
     paintSkyPlot(this.canvas, plot, box.clientWidth, box.clientHeight, getComputedStyle(box).font);
   }
 
@@ -391,7 +389,7 @@ export class PointingWindow {
     this.writeForm(siteEntries(N, coords));
     const height = heightText(coords);
     if (height !== null)
-      this.setBox(N.IDC_PT_HEIGHT, height);
+      this.win.item(this.core.pointingHeightId).value = height;
     status.textContent = accuracyText(coords);
     await this.calculate();
   }
@@ -430,122 +428,110 @@ export class PointingWindow {
   // -- one column on a phone ---------------------------------------------------
 
   /// The same controls in one column: each moved out of its template place
-  /// into a row of its own, in the order the window is read.
+  /// into a row of its own, in the order the core's column gives. The
+  /// labels and titles are the template's: the label on a control's line to
+  /// its left, the group box around it, the heading above it.
   layOutInOneColumn() {
-    const N = this.N;
     const win = this.win;
     win.element.classList.add('one-column');
     this.turnSlots = [];
     const column = document.createElement('div');
     column.className = 'column';
-    const labelled = (text, ...elements) => {
-      const row = document.createElement('div');
-      row.className = 'row';
-      const label = document.createElement('span');
-      label.className = 'row-label';
-      label.textContent = text;
-      row.append(label, ...elements);
-      return row;
+    const labels = win.controls.filter((c) => c.item.kind === 'static' && c.item.id === -1);
+    const at = (id) => win.control(id).item;
+    const labelOf = (id) => {
+      const item = at(id);
+      const left = labels.filter((c) => c.item.y === item.y && c.item.x < item.x);
+      return left.reduce((best, c) => (best && best.item.x > c.item.x ? best : c), null)?.item.text ?? '';
     };
-    const section = (title) => {
-      const s = document.createElement('section');
-      const h = document.createElement('h2');
-      h.textContent = title;
-      s.append(h);
-      column.append(s);
-      return s;
+    const groupOf = (id) => {
+      const item = at(id);
+      return win.controls.find((c) => c.item.kind === 'groupbox' &&
+        c.item.x <= item.x && item.x < c.item.x + c.item.cx &&
+        c.item.y <= item.y && item.y < c.item.y + c.item.cy)?.item.text ?? '';
+    };
+    const headingOf = (id) => {
+      const item = at(id);
+      const above = labels.filter((c) => c.item.x === item.x && c.item.y < item.y);
+      return above.reduce((best, c) => (best && best.item.y > c.item.y ? best : c), null)?.item.text ?? '';
+    };
+    const noteBelow = (id) => {
+      const item = at(id);
+      const below = labels.filter((c) => c.item.x <= item.x && c.item.y >= item.y + item.cy &&
+        groupOf(id) === (win.controls.find((g) => g.item.kind === 'groupbox' &&
+          g.item.x <= c.item.x && c.item.x < g.item.x + g.item.cx &&
+          g.item.y <= c.item.y && c.item.y < g.item.y + g.item.cy)?.item.text ?? ''));
+      return below.reduce((best, c) => (best && best.item.y < c.item.y ? best : c), null);
     };
     const element = (id) => {
-      const el = win.control(id).element;
-      el.removeAttribute('style');
-      return el;
+      const control = win.control(id);
+      // A pair of buttons moves as its group.
+      if (control.run && control.item.kind === 'radio') {
+        for (const item of control.run.items)
+          win.control(item.id).element.removeAttribute('style');
+        control.run.element.removeAttribute('style');
+        return control.run.element;
+      }
+      control.element.removeAttribute('style');
+      return control.element;
     };
-    const labels = win.controls.filter((c) => c.item.kind === 'static' && c.item.id === -1);
-    const labelText = (y) => labels.find((c) => c.item.y === y)?.item.text ?? '';
-    const groupTitles = win.controls.filter((c) => c.item.kind === 'groupbox').map((c) => c.item.text);
-
-    const antenna = section(groupTitles[0]);
-    antenna.append(labelled(labels.find((c) => c.item.text.startsWith('Height')).item.text, element(N.IDC_PT_HEIGHT)));
-    const declination = labelled(labels.find((c) => c.item.text.startsWith('Declination')).item.text,
-      element(N.IDC_PT_DECLINATION));
-    declination.classList.add('wraps');
-    antenna.append(declination);
-    antenna.append(this.extras.element);
-
-    const third = section(groupTitles[1]);
-    const radios = win.control(N.IDC_PT_SAT3_EAST).run.element;
-    radios.removeAttribute('style');
-    for (const item of win.control(N.IDC_PT_SAT3_EAST).run.items)
-      element(item.id);
-    const sat3y = win.control(N.IDC_PT_SAT3_LON_DEG).item.y;
-    third.append(labelled(labels.find((c) => c.item.y === sat3y && c.item.x < 50).item.text,
-      element(N.IDC_PT_SAT3_LON_DEG), element(N.IDC_PT_SAT3_LON_MIN)));
-    third.append(labelled('', radios));
-    third.append(labelled(labels.find((c) => c.item.y === sat3y && c.item.x > 150).item.text,
-      element(N.IDC_PT_SAT3_AZ_COUNT)));
-    const calculateButton = element(N.IDC_PT_CALCULATE);
-    calculateButton.classList.add('wide');
-    third.append(calculateButton);
-
-    const headings = labels.filter((c) => /^Satellite \d$/.test(c.item.text));
-    for (let i = 0; i < kSatellites; ++i) {
-      const s = section(headings[i].item.text);
-      headings[i].element.hidden = true;
-      for (let row = 0; row <= N.kPtHorizon; ++row) {
-        const id = N.IDC_PT_VALUES + 10 * i + row;
-        s.append(labelled(labelText(win.control(id).item.y), element(id)));
-        if (row === N.kPtMagneticAzimuth) {
+    for (const section of this.core.pointingColumn) {
+      let into = column;
+      if (!section.bare) {
+        into = document.createElement('section');
+        const title = section.titleGroupOf ? groupOf(section.titleGroupOf)
+          : section.titleHeadingOf ? headingOf(section.titleHeadingOf) : '';
+        if (title) {
+          const h = document.createElement('h2');
+          h.textContent = title;
+          into.append(h);
+        }
+        if (section.kind)
+          into.classList.add(section.kind);
+        column.append(into);
+      }
+      for (const row of section.rows) {
+        if (row.extras) {
+          into.append(this.extras.element);
+          continue;
+        }
+        const elements = row.controls.map(element);
+        if (row.labelOf || win.control(row.controls[0])?.item.kind === 'radio') {
+          const line = document.createElement('div');
+          line.className = 'row';
+          if (row.wraps)
+            line.classList.add('wraps');
+          const label = document.createElement('span');
+          label.className = 'row-label';
+          label.textContent = row.labelOf ? labelOf(row.labelOf) : '';
+          line.append(label, ...elements);
+          into.append(line);
+        } else {
+          for (const el of elements) {
+            if (row.wide)
+              el.classList.add('wide');
+            into.append(el);
+          }
+        }
+        if (row.compassTurn) {
           // The compass's turn, right under the azimuth it is for.
           const turn = document.createElement('p');
           turn.className = 'compass-turn';
-          turn.dataset.satellite = String(i + 1);
+          turn.dataset.satellite = String(row.compassTurn);
           turn.hidden = true;
-          s.append(turn);
+          into.append(turn);
           this.turnSlots.push(turn);
+        }
+        if (row.noteBelow) {
+          const note = noteBelow(row.noteBelow);
+          if (note) {
+            note.element.removeAttribute('style');
+            note.element.classList.add('sun-note');
+            into.append(note.element);
+          }
         }
       }
     }
-
-    const check = section('');
-    check.querySelector('h2').remove();
-    check.append(labelled(labelText(win.control(N.IDC_PT_SEPARATION).item.y), element(N.IDC_PT_SEPARATION)));
-    check.append(element(N.IDC_PT_SEPARATION_HINT));
-    check.append(labelled(labelText(win.control(N.IDC_PT_PREDICTED).item.y), element(N.IDC_PT_PREDICTED)));
-    const difference = labels.find((c) => c.item.text.startsWith('Difference'));
-    check.append(labelled(difference.item.text, element(N.IDC_PT_DIFFERENCE)));
-    check.append(element(N.IDC_PT_CHECK_TEXT));
-
-    // The Sun's group: its labels stand at the template's right.
-    const sunX = win.control(N.IDC_PT_SUN_NOW).item.x;
-    const sunLabel = (id) => labels.find((c) => c.item.x < sunX && c.item.x > sunX - 60 &&
-      c.item.y === win.control(id).item.y)?.item.text ?? '';
-    const sun = section(groupTitles[2]);
-    sun.classList.add('sun');
-    for (const id of [N.IDC_PT_SUN_NOW, N.IDC_PT_SUN_AZIMUTH, N.IDC_PT_SUN_ELEVATION]) {
-      const row = labelled(sunLabel(id), element(id));
-      // The time and the elevation's words are wider than a box beside
-      // its label.
-      if (id !== N.IDC_PT_SUN_AZIMUTH)
-        row.classList.add('wraps');
-      sun.append(row);
-    }
-    sun.append(element(N.IDC_PT_SUN_TIMES_HEADING));
-    for (let i = 0; i < kSatellites; ++i) {
-      const times = labelled(sunLabel(N.IDC_PT_SUN_TIMES + i), element(N.IDC_PT_SUN_TIMES + i));
-      times.classList.add('wraps');
-      sun.append(times);
-    }
-    const note = labels.find((c) => c.item.x < sunX && c.item.x > sunX - 60 &&
-      c.item.y > win.control(N.IDC_PT_SUN_TIMES + 2).item.y);
-    if (note) {
-      note.element.removeAttribute('style');
-      note.element.classList.add('sun-note');
-      sun.append(note.element);
-    }
-    column.append(element(N.IDC_PT_SKY_PLOT));
-    const close = element(N.IDCANCEL);
-    close.classList.add('wide');
-    column.append(close);
 
     // What is left in the template's places (the labels, now in the rows,
     // and the group boxes' frames) goes out of sight.
