@@ -35,9 +35,7 @@ std::size_t FindColon(std::string_view text)
 
 bool Fail(std::string& error, std::string_view name, std::string_view rule)
 {
-    error.assign(name);
-    error.append(": ");
-    error.append(rule);
+    error = FillMessage(kMsgCliNamed, name, rule);
     return false;
 }
 
@@ -46,9 +44,9 @@ bool Fail(std::string& error, std::string_view name, std::string_view rule)
 // rather than read in part.
 bool RefuseLongPart(std::string_view name, std::string& error)
 {
-    return Fail(error, name,
-                "a number has at most " + FormatIntText(static_cast<int>(kMaxNumberTextChars)) +
-                    " characters.");
+    return Fail(
+        error, name,
+        FillMessage(kMsgCliNumberTooLong, FormatIntText(static_cast<int>(kMaxNumberTextChars))));
 }
 
 enum class PartFault { TooLong, NotANumber, OutOfRange };
@@ -118,7 +116,7 @@ bool ReadDegrees(std::string_view text, double maximum, std::string_view name, d
 // The minute box: 0 to 59.
 bool ReadMinutes(std::string_view text, std::string_view name, int& minutes, std::string& error)
 {
-    return ReadNumberPart(text, name, " (minutes)", 0, kMaxMinutes, minutes, error);
+    return ReadNumberPart(text, name, kMsgCliMinutesPart, 0, kMaxMinutes, minutes, error);
 }
 
 // The angle's refusals that build their text, out of the way of the reading.
@@ -126,15 +124,14 @@ bool ReadMinutes(std::string_view text, std::string_view name, int& minutes, std
                                                std::string_view name, std::string& error)
 {
     return Fail(error, name,
-                std::string(latitude ? "a latitude" : "a longitude") + " takes " +
-                    std::string(letters) + ", not " + std::string(1, letter) + ".");
+                FillMessage(latitude ? kMsgCliLatitudeTakes : kMsgCliLongitudeTakes, letters,
+                            std::string(1, letter)));
 }
 
 [[gnu::cold, gnu::noinline]] bool
 RefuseMinutesWithoutLetter(std::string_view letters, std::string_view name, std::string& error)
 {
-    return Fail(error, name,
-                "degrees and minutes need a hemisphere letter, " + std::string(letters) + ".");
+    return Fail(error, name, FillMessage(kMsgCliMinutesNeedLetter, letters));
 }
 
 } // namespace
@@ -144,8 +141,8 @@ bool ReadAngleEntry(std::string_view text, AngleKind kind, std::string_view name
 {
     const bool latitude = kind == AngleKind::Latitude;
     const double maximum = latitude ? kMaxLatitudeDegrees : kMaxLongitudeDegrees;
-    const std::string_view letters =
-        latitude ? std::string_view("N or S") : std::string_view("E or W");
+    const std::string_view letters = latitude ? std::string_view(kMsgCliLatitudeLetters)
+                                              : std::string_view(kMsgCliLongitudeLetters);
     const std::string_view body = TrimBlanks(text);
 
     if (!body.empty() && IsHemisphereLetter(body.back())) {
@@ -158,7 +155,7 @@ bool ReadAngleEntry(std::string_view text, AngleKind kind, std::string_view name
         const std::string_view unsignedNumber = TrimBlanks(number);
         if (!unsignedNumber.empty() &&
             (unsignedNumber.front() == '-' || unsignedNumber.front() == '+')) {
-            return Fail(error, name, "give a sign or a hemisphere letter, not both.");
+            return Fail(error, name, kMsgCliSignAndLetter);
         }
         const std::size_t colon = FindColon(number);
         double degrees = 0.0;
@@ -255,7 +252,7 @@ bool ReadPointingSite(std::string_view siteLat, std::string_view siteLon,
         !ReadAngle(siteLon, AngleKind::Longitude, "SITE_LON", longitude, error))
         return false;
     if (std::fabs(latitude) > 90.0) {
-        error = std::string("SITE_LAT: ") + kMsgPointingPastPole;
+        error = FillMessage(kMsgCliNamed, "SITE_LAT", kMsgPointingPastPole);
         return false;
     }
     heightM = 0.0;

@@ -8,6 +8,7 @@
 #include "cli/Report.h"
 #include "cli/Solve.h"
 #include "cli/StopSignals.h"
+#include "ui/model/Messages.h"
 #include "ui/model/NumberText.h"
 #include "ui/model/PointingReport.h"
 
@@ -73,7 +74,7 @@ constexpr std::array<CaseColumn, kBatchColumnNames.size()> kCaseColumns = {{
 
 std::string LineNumber(std::uint64_t line)
 {
-    return "line " + std::to_string(line);
+    return FillMessage(kMsgCliLine, std::to_string(line));
 }
 
 class BatchRun {
@@ -88,13 +89,12 @@ class BatchRun {
     bool TakeHeader(const CsvRecord& header)
     {
         if (header.bBareCr) {
-            return Refuse(LineNumber(header.nLine) +
-                          ": the header row has a CR that no LF follows: lines that end in CR "
-                          "alone are not read as lines; end them with LF or CRLF");
+            return Refuse(FillMessage(kMsgCliNamed, LineNumber(header.nLine), kMsgCliHeaderBareCr));
         }
         if (header.nProblem != CsvProblem::None) {
-            return Refuse(LineNumber(header.nLine) +
-                          ": the header row is malformed: " + DescribeCsvProblem(header.nProblem));
+            return Refuse(FillMessage(
+                kMsgCliNamed, LineNumber(header.nLine),
+                FillMessage(kMsgCliHeaderMalformed, DescribeCsvProblem(header.nProblem))));
         }
         m_columns.fill(kNoColumn);
         m_sat3Lon = kNoColumn;
@@ -107,14 +107,13 @@ class BatchRun {
                     continue;
                 }
                 if (*column != kNoColumn) {
-                    return Refuse("the header names the column " + std::string(name) + " twice");
+                    return Refuse(FillMessage(kMsgCliColumnTwice, name));
                 }
                 *column = i;
             }
             for (const std::string_view result : kCheckColumns) {
                 if (key == result) {
-                    return Refuse("the header already has the column " + std::string(result) +
-                                  ", which batch adds (is this a batch's output?)");
+                    return Refuse(FillMessage(kMsgCliColumnOfBatch, result));
                 }
             }
             for (std::size_t c = 0; c < kBatchColumnNames.size(); ++c) {
@@ -122,30 +121,28 @@ class BatchRun {
                     continue;
                 }
                 if (m_columns[c] != kNoColumn) {
-                    return Refuse("the header names the column " +
-                                  std::string(kBatchColumnNames[c]) + " twice");
+                    return Refuse(FillMessage(kMsgCliColumnTwice, kBatchColumnNames[c]));
                 }
                 m_columns[c] = i;
             }
             for (const std::string_view result : kResultColumns) {
                 if (key == result) {
-                    return Refuse("the header already has the column " + std::string(result) +
-                                  ", which batch adds (is this a batch's output?)");
+                    return Refuse(FillMessage(kMsgCliColumnOfBatch, result));
                 }
             }
         }
         std::string missing;
         for (std::size_t c = 0; c < kBatchColumnNames.size(); ++c) {
             if (m_columns[c] == kNoColumn) {
-                missing += (missing.empty() ? "" : ", ");
+                missing += (missing.empty() ? "" : kMsgCliListComma);
                 missing += kBatchColumnNames[c];
             }
         }
         if (!missing.empty()) {
-            return Refuse("the header row has no column " + missing);
+            return Refuse(FillMessage(kMsgCliColumnsMissing, missing));
         }
         if (m_sat3Count != kNoColumn && m_sat3Lon == kNoColumn) {
-            return Refuse("the header has the column sat3_count but no sat3_lon");
+            return Refuse(kMsgCliSat3CountAlone);
         }
 
         m_headerNames.assign(header.views.begin(),
@@ -329,7 +326,7 @@ class BatchRun {
 
     bool Refuse(const std::string& reason)
     {
-        ReportError(m_err, std::string(m_inputName) + ": " + reason);
+        ReportError(m_err, FillMessage(kMsgCliNamed, m_inputName, reason));
         return false;
     }
 
@@ -393,18 +390,20 @@ class BatchRun {
     bool ReadRow(const CsvRecord& row)
     {
         if (row.nProblem != CsvProblem::None) {
-            m_message = LineNumber(row.nLine) + ": " + DescribeCsvProblem(row.nProblem);
+            m_message =
+                FillMessage(kMsgCliNamed, LineNumber(row.nLine), DescribeCsvProblem(row.nProblem));
             if (row.nProblem != CsvProblem::RecordTooLong &&
                 row.nProblem != CsvProblem::QuoteNeverClosed &&
                 row.nProblemField < m_headerNames.size()) {
-                m_message += ", in the column " + m_headerNames[row.nProblemField];
+                m_message += FillMessage(kMsgCliInColumn, m_headerNames[row.nProblemField]);
             }
             AppendCutFields(row);
             return false;
         }
         if (row.nFieldCount != m_headerNames.size()) {
-            m_message = LineNumber(row.nLine) + ": the row has " + std::to_string(row.nFieldCount) +
-                        " fields, the header " + std::to_string(m_headerNames.size());
+            m_message = FillMessageList(kMsgCliFieldCount,
+                                        {LineNumber(row.nLine), std::to_string(row.nFieldCount),
+                                         std::to_string(m_headerNames.size())});
             AppendCutFields(row);
             return false;
         }
@@ -455,7 +454,7 @@ class BatchRun {
         if (row.nFieldCount <= m_headerNames.size()) {
             return;
         }
-        m_message += "; beyond the header: ";
+        m_message += kMsgCliBeyondHeader;
         for (std::size_t i = m_headerNames.size(); i < row.nFieldCount; ++i) {
             if (i > m_headerNames.size()) {
                 m_message.push_back(',');
@@ -530,9 +529,9 @@ int RunBatch(std::istream& in, std::string_view inputName, std::ostream& out, st
             return 128 + StopSignal();
         }
         if (reader.ReadFailed()) {
-            run.Refuse("cannot be read: " + DescribeReadFailure(in.rdbuf()));
+            run.Refuse(FillMessage(kMsgCliCannotRead, DescribeReadFailure(in.rdbuf())));
         } else {
-            run.Refuse("there is no header row");
+            run.Refuse(kMsgCliNoHeader);
         }
         return kExitBadInput;
     }
@@ -559,11 +558,9 @@ int RunBatch(std::istream& in, std::string_view inputName, std::ostream& out, st
         return 128 + StopSignal();
     }
     if (reader.ReadFailed()) {
-        std::string reason =
-            "reading failed part of the way through: " + DescribeReadFailure(in.rdbuf());
+        std::string reason = FillMessage(kMsgCliReadFailedPartway, DescribeReadFailure(in.rdbuf()));
         if (reader.Unfinished()) {
-            reason += "; the record at " + LineNumber(reader.UnfinishedLine()) +
-                      " is unreadable and was left out";
+            reason += FillMessage(kMsgCliRecordLeftOut, LineNumber(reader.UnfinishedLine()));
         }
         run.Refuse(reason);
         return kExitBadInput;
@@ -576,11 +573,10 @@ int RunBatchFile(std::string_view path, std::istream& standardInput, std::ostrea
 {
     if (path == "-") {
         if (IsAlsoTheOutput(DescriptorOf(standardInput.rdbuf()), out)) {
-            ReportError(err, "standard input: is also the output; write the results to another "
-                             "file");
+            ReportError(err, FillMessage(kMsgCliNamed, kMsgCliStandardInput, kMsgCliIsAlsoOutput));
             return kExitBadInput;
         }
-        return RunBatch(standardInput, "standard input", out, err);
+        return RunBatch(standardInput, kMsgCliStandardInput, out, err);
     }
     const std::string name(path);
     int fd = -1;
@@ -591,15 +587,16 @@ int RunBatchFile(std::string_view path, std::istream& standardInput, std::ostrea
         }
     }
     if (fd < 0) {
-        ReportError(err, name + ": cannot be opened: " + std::strerror(errno));
+        ReportError(err, FillMessage(kMsgCliNamed, name,
+                                     FillMessage(kMsgCliCannotOpen, std::strerror(errno))));
         return kExitBadInput;
     }
     struct stat status {};
     int exit = kExitBadInput;
     if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ReportError(err, name + ": is a directory");
+        ReportError(err, FillMessage(kMsgCliNamed, name, kMsgCliIsDirectory));
     } else if (IsAlsoTheOutput(fd, out)) {
-        ReportError(err, name + ": is also the output; write the results to another file");
+        ReportError(err, FillMessage(kMsgCliNamed, name, kMsgCliIsAlsoOutput));
     } else {
         FdInputBuffer buffer(fd);
         std::istream file(&buffer);

@@ -3,12 +3,6 @@
 #include "ui/model/Messages.h"
 #include "ui/model/PointingReport.h"
 
-namespace {
-
-constexpr const char* kOffsetOutOfRange = "the Azimuth Offset is out of range (ERROR)";
-
-} // namespace
-
 CalibrationVerdict JudgeCalibration(const AzimuthCalibrationInput& input,
                                     const AzimuthCalibrationResult& result)
 {
@@ -21,14 +15,14 @@ CalibrationVerdict JudgeCalibration(const AzimuthCalibrationInput& input,
         return {CalibrationStatus::CountsEqual, "counts_equal", kMsgCountsEqual};
     }
     if (result.nScaleFactor < 0 || result.nConstant < 0) {
-        std::string message = kMsgNegativeValues;
-        if (result.bOffsetOutOfRange) {
-            message.append(" Also, ").append(kOffsetOutOfRange).push_back('.');
-        }
+        std::string message =
+            result.bOffsetOutOfRange
+                ? FillMessage(kMsgCliNegativeAndOffset, kMsgNegativeValues, kMsgCliOffsetOutOfRange)
+                : std::string(kMsgNegativeValues);
         return {CalibrationStatus::NegativeValue, "negative_value", std::move(message)};
     }
     if (result.bOffsetOutOfRange) {
-        return {CalibrationStatus::OffsetError, "offset_error", kOffsetOutOfRange};
+        return {CalibrationStatus::OffsetError, "offset_error", kMsgCliOffsetOutOfRange};
     }
     return {CalibrationStatus::Ok, "ok", {}};
 }

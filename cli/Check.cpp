@@ -71,12 +71,12 @@ int RunCheck(const CaseTexts& texts, std::string_view sat3Lon,
         object["status"] = status;
         out << DumpJsonLine(object) << '\n';
     } else if (report.predictedCount.bGiven) {
-        out << "Predicted count: " << report.predictedCount.strNumber << '\n';
+        out << FillMessage(kMsgCliPredictedLine, report.predictedCount.strNumber) << '\n';
         if (report.differenceCounts.bGiven) {
-            out << "Difference: " << report.differenceCounts.strSigned << " counts, "
-                << (report.differenceDegrees.bGiven
-                        ? report.differenceDegrees.strSigned + " degrees"
-                        : std::string(kMsgCheckNoDegrees))
+            out << FillMessage(kMsgCliDifferenceLine, report.differenceCounts.strSigned,
+                               report.differenceDegrees.bGiven
+                                   ? FillMessage(kMsgCliDegrees, report.differenceDegrees.strSigned)
+                                   : std::string(kMsgCheckNoDegrees))
                 << '\n';
         }
     }

@@ -8,6 +8,7 @@
 #include "cli/Solve.h"
 #include "cli/StopSignals.h"
 #include "cli/Sun.h"
+#include "ui/model/Messages.h"
 
 #include <CLI/CLI.hpp>
 
@@ -109,11 +110,11 @@ std::vector<std::string> SortArguments(const CLI::App& app, const std::vector<st
 
 std::string SeeHelp(std::string_view command = {})
 {
-    std::string see = " (see " + std::string(kProgramName);
+    std::string program(kProgramName);
     if (!command.empty()) {
-        see.append(" ").append(command);
+        program.append(" ").append(command);
     }
-    return see + " --help)";
+    return FillMessage(kMsgCliSeeHelp, program);
 }
 
 std::string OptionName(const std::string& arg)
@@ -140,7 +141,7 @@ std::string FindWrongWord(const CLI::App& app, const std::vector<std::string>& a
             return {};
         }
         if (app.get_option_no_throw(OptionName(args[i])) == nullptr) {
-            return args[i] + ": no such option" + SeeHelp();
+            return FillMessage(kMsgCliNoSuchOption, args[i]) + SeeHelp();
         }
     }
     if (i == args.size()) {
@@ -152,10 +153,10 @@ std::string FindWrongWord(const CLI::App& app, const std::vector<std::string>& a
         std::string names;
         const std::vector<const CLI::App*> all = app.get_subcommands({});
         for (std::size_t c = 0; c < all.size(); ++c) {
-            names += c == 0 ? "" : (c + 1 == all.size() ? " and " : ", ");
+            names += c == 0 ? "" : (c + 1 == all.size() ? kMsgCliListAnd : kMsgCliListComma);
             names += all[c]->get_name();
         }
-        return args[i] + ": no such command; the commands are " + names + SeeHelp();
+        return FillMessage(kMsgCliNoSuchCommand, args[i], names) + SeeHelp();
     }
     const CLI::App& command = *named.front();
     const std::string& name = command.get_name();
@@ -174,11 +175,11 @@ std::string FindWrongWord(const CLI::App& app, const std::vector<std::string>& a
         if (arg.starts_with("--")) {
             const CLI::Option* option = command.get_option_no_throw(OptionName(arg));
             if (option == nullptr) {
-                return arg + ": " + name + " has no such option" + SeeHelp(name);
+                return FillMessage(kMsgCliCommandNoSuchOption, arg, name) + SeeHelp(name);
             }
             if (option->get_items_expected_min() > 0 && arg.find('=') == std::string::npos) {
                 if (i + 1 == args.size()) {
-                    return arg + ": needs a value" + SeeHelp(name);
+                    return FillMessage(kMsgCliNeedsValue, arg) + SeeHelp(name);
                 }
                 ++i;
             }
@@ -201,16 +202,16 @@ std::string FindWrongWord(const CLI::App& app, const std::vector<std::string>& a
         return {};
     }
     if (!dashWord.empty()) {
-        return dashWord + ": " + name + " has no such option" + SeeHelp(name);
+        return FillMessage(kMsgCliCommandNoSuchOption, dashWord, name) + SeeHelp(name);
     }
     std::string extra;
     for (std::size_t p = places; p < positional.size(); ++p) {
         extra += (p == places ? "" : " ") + positional[p];
     }
-    return std::string(positional.size() - places == 1 ? "The following argument was not expected: "
-                                                       : "The following arguments were not "
-                                                         "expected: ") +
-           extra + SeeHelp();
+    return FillMessage(positional.size() - places == 1 ? kMsgCliArgumentNotExpected
+                                                       : kMsgCliArgumentsNotExpected,
+                       extra) +
+           SeeHelp();
 }
 
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -301,10 +302,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
             break;
         }
         if (arg.size() >= 2 && arg[0] == '-' && arg[1] == '.') {
-            ReportError(err, arg +
-                                 ": a negative number that starts with a point must follow --, "
-                                 "or be written -0" +
-                                 arg.substr(1));
+            ReportError(err, FillMessage(kMsgCliLeadingPoint, arg, arg.substr(1)));
             return kExitBadInput;
         }
     }
@@ -328,7 +326,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         out << version.what() << '\n';
         return kExitOk;
     } catch (const CLI::ParseError& error) {
-        ReportError(err, TrimEnd(error.what()) + " (see " + std::string(kProgramName) + " --help)");
+        ReportError(err, TrimEnd(error.what()) + SeeHelp());
         return kExitBadInput;
     }
 
@@ -382,7 +380,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     // Output dropped because a stop signal came while it waited is no
     // failure: the exit status says that the run was stopped.
     if (!out && !(StopSignal() != 0 && OutputStoppedByASignal(out.rdbuf()))) {
-        ReportError(err, "the output could not be written: " + DescribeWriteFailure(out.rdbuf()));
+        ReportError(err, FillMessage(kMsgCliOutputNotWritten, DescribeWriteFailure(out.rdbuf())));
         status = kExitBadInput;
     }
     if (const int signal = StopSignal(); signal != 0) {

@@ -1,6 +1,7 @@
 #include "cli/Csv.h"
 
 #include "cli/StopSignals.h"
+#include "ui/model/Messages.h"
 
 #include <algorithm>
 #include <array>
@@ -730,18 +731,17 @@ const char* DescribeCsvProblem(CsvProblem problem)
 {
     switch (problem) {
     case CsvProblem::None:
-        return "no problem";
+        return kMsgCsvNoProblem;
     case CsvProblem::QuoteInUnquotedField:
-        return "a quote inside a field that does not start with one";
+        return kMsgCsvQuoteInUnquoted;
     case CsvProblem::TextAfterClosingQuote:
-        return "text after the closing quote of a field";
+        return kMsgCsvTextAfterQuote;
     case CsvProblem::UnterminatedQuote:
-        return "a quoted field that is not closed properly";
+        return kMsgCsvUnterminatedQuote;
     case CsvProblem::RecordTooLong:
-        return "the record is too long (is a quote left open?)";
+        return kMsgCsvRecordTooLong;
     case CsvProblem::QuoteNeverClosed:
-        return "the record is too long, and a quote in it is never closed: the rest of the input "
-               "is part of it";
+        return kMsgCsvQuoteNeverClosed;
     }
-    return "unknown problem";
+    return kMsgCsvUnknownProblem;
 }

@@ -1,6 +1,7 @@
 #include "cli/FdStreams.h"
 
 #include "cli/StopSignals.h"
+#include "ui/model/Messages.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -226,11 +227,11 @@ bool OutputStoppedByASignal(const std::streambuf* buffer)
 std::string DescribeWriteFailure(const std::streambuf* buffer)
 {
     const auto* fd = dynamic_cast<const FdOutputBuffer*>(buffer);
-    return fd != nullptr && fd->Error() != 0 ? std::strerror(fd->Error()) : "write error";
+    return fd != nullptr && fd->Error() != 0 ? std::strerror(fd->Error()) : kMsgCliWriteError;
 }
 
 std::string DescribeReadFailure(const std::streambuf* buffer)
 {
     const auto* fd = dynamic_cast<const FdInputBuffer*>(buffer);
-    return fd != nullptr && fd->Error() != 0 ? std::strerror(fd->Error()) : "read error";
+    return fd != nullptr && fd->Error() != 0 ? std::strerror(fd->Error()) : kMsgCliReadError;
 }

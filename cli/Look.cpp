@@ -49,7 +49,8 @@ int RunLook(std::string_view siteLat, std::string_view siteLon,
     if (magnetic.nStatus != MagOk) {
         std::string why = magnetic.strWhyNone;
         if (magnetic.nStatus == MagModelMissing)
-            why += " in " + CliMagneticModelFolder().string() + "; " + kMsgMagneticModelInstall;
+            why = FillMessageList(kMsgCliModelMissingIn, {why, CliMagneticModelFolder().string(),
+                                                          kMsgMagneticModelInstall});
         ReportError(err, FillMessage(kMsgNoMagneticAzimuth, why));
     }
 
@@ -81,12 +82,13 @@ int RunLook(std::string_view siteLat, std::string_view siteLon,
         return kExitOk;
     }
     for (const SatelliteReport& row : report.satellites) {
-        out << "Satellite at " << row.longitude.strNumber << ": azimuth " << number(row.trueAzimuth)
-            << ", elevation " << row.elevation.strNumber << ", range " << row.range.strNumber
-            << " km"
-            << ", skew " << number(row.skew) << ", magnetic azimuth " << number(row.magneticAzimuth)
-            << ", declination " << number(magnetic.declination)
-            << (row.bBelowHorizon ? std::string(", ") + kMsgBelowHorizon : std::string()) << '\n';
+        out << FillMessageList(kMsgCliLookLine,
+                               {row.longitude.strNumber, number(row.trueAzimuth),
+                                row.elevation.strNumber, row.range.strNumber, number(row.skew),
+                                number(row.magneticAzimuth), number(magnetic.declination)})
+            << (row.bBelowHorizon ? FillMessage(kMsgCliBelowHorizonPart, kMsgBelowHorizon)
+                                  : std::string())
+            << '\n';
     }
     // Where the horizontal field is weak, one line says what that does to a
     // compass.

@@ -1,6 +1,7 @@
 #include "cli/ModelDate.h"
 
 #include "engine/Magnetic.h"
+#include "ui/model/Messages.h"
 
 #include <chrono>
 #include <cstdio>
@@ -48,8 +49,7 @@ bool ReadModelDate(std::string_view text, std::string_view name, ModelDate& date
                                           std::chrono::month{static_cast<unsigned>(month)},
                                           std::chrono::day{static_cast<unsigned>(day)}};
     if (!shaped || !ymd.ok()) {
-        error =
-            std::string(name) + ": \"" + std::string(text) + "\" is not a date written YYYY-MM-DD.";
+        error = FillMessage(kMsgCliNamed, name, FillMessage(kMsgCliNotADate, text));
         return false;
     }
     date = {year, month, day};

@@ -4,6 +4,7 @@
 #include "cli/CalibrationStatus.h"
 #include "cli/JsonText.h"
 #include "cli/Report.h"
+#include "ui/model/Messages.h"
 #include "ui/model/NumberText.h"
 
 #include <nlohmann/json.hpp>
@@ -49,15 +50,12 @@ int RunSolve(const CaseTexts& texts, bool json, std::ostream& out, std::ostream&
         // The Solution window's labels and order; the values without its
         // padding, and "ERROR" where it shows ERROR.
         // Written by FormatIntText, so that no stream locale can group digits.
-        out << "Azimuth Scale Factor: " << FormatIntText(result.nScaleFactor) << '\n';
-        out << "Azimuth Offset: ";
-        if (result.bOffsetOutOfRange) {
-            out << "ERROR";
-        } else {
-            out << FormatIntText(result.nOffset);
-        }
-        out << '\n';
-        out << "Azimuth Constant: " << FormatIntText(result.nConstant) << '\n';
+        out << FillMessage(kMsgCliScaleFactorLine, FormatIntText(result.nScaleFactor)) << '\n';
+        out << FillMessage(kMsgCliOffsetLine, result.bOffsetOutOfRange
+                                                  ? std::string(kMsgOffsetError)
+                                                  : FormatIntText(result.nOffset))
+            << '\n';
+        out << FillMessage(kMsgCliConstantLine, FormatIntText(result.nConstant)) << '\n';
     }
 
     if (!verdict.IsUsable() && verdict.nStatus != CalibrationStatus::OffsetError) {

@@ -6,6 +6,7 @@
 #include "cli/Report.h"
 #include "engine/Pointing.h"
 #include "engine/Sun.h"
+#include "ui/model/Messages.h"
 #include "ui/model/PointingReport.h"
 
 #include <nlohmann/json.hpp>
@@ -14,8 +15,6 @@
 #include <cstdint>
 
 namespace {
-
-constexpr const char* kYearsRule = " lies outside the years the Sun is computed for, 1972 to 2100.";
 
 bool InYears(std::int64_t seconds)
 {
@@ -37,14 +36,13 @@ bool ReadUtcTime(std::string_view text, std::string_view name, std::int64_t& sec
         ReadDigits(text.substr(11, 2), hour) && ReadDigits(text.substr(14, 2), minute) &&
         ReadDigits(text.substr(17, 2), second) && hour < 24 && minute < 60 && second < 60;
     if (!shaped) {
-        error = std::string(name) + ": \"" + std::string(text) +
-                "\" is not a UTC time written YYYY-MM-DDTHH:MM:SSZ.";
+        error = FillMessage(kMsgCliNamed, name, FillMessage(kMsgCliNotAUtcTime, text));
         return false;
     }
     seconds = DaysFromCivil(date.nYear, date.nMonth, date.nDay) * 86400 + hour * 3600 +
               minute * 60 + second;
     if (!InYears(seconds)) {
-        error = std::string(name) + ": " + std::string(text) + kYearsRule;
+        error = FillMessage(kMsgCliNamed, name, FillMessage(kMsgCliSunOutsideYears, text));
         return false;
     }
     return true;
@@ -74,8 +72,7 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
 
     if (satLons.empty()) {
         if (date) {
-            ReportError(err, "--date: the shadow times' date needs satellites; for the Sun at one "
-                             "moment give --time.");
+            ReportError(err, kMsgCliSunDateNeedsSatellites);
             return kExitBadInput;
         }
         std::int64_t t = NowUtcSeconds();
@@ -85,7 +82,8 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
                 return kExitBadInput;
             }
         } else if (!InYears(t)) {
-            ReportError(err, "the clock's time, " + UtcInstantText(t) + "," + kYearsRule);
+            ReportError(err, FillMessage(kMsgCliSunOutsideYears,
+                                         FillMessage(kMsgCliSunClockTime, UtcInstantText(t))));
             return kExitBadInput;
         }
         const SunPosition sun =
@@ -101,16 +99,16 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
             object["below_horizon"] = below;
             out << DumpJsonLine(object) << '\n';
         } else {
-            out << "Sun at " << UtcInstantText(t) << ": azimuth " << azimuth.strNumber
-                << ", geometric elevation " << elevation.strNumber
-                << (below ? ", below the horizon" : "") << '\n';
+            out << FillMessageList(kMsgCliSunLine,
+                                   {UtcInstantText(t), azimuth.strNumber, elevation.strNumber})
+                << (below ? FillMessage(kMsgCliBelowHorizonPart, kMsgBelowHorizon) : std::string())
+                << '\n';
         }
         return kExitOk;
     }
 
     if (time) {
-        ReportError(err, "--time: with satellites the command gives the shadow times of a day; "
-                         "give --date.");
+        ReportError(err, kMsgCliSunTimeWithSatellites);
         return kExitBadInput;
     }
     ModelDate day = TodayUtc();
@@ -120,7 +118,11 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
     }
     const std::int64_t dayStart = DaysFromCivil(day.nYear, day.nMonth, day.nDay) * 86400;
     if (!InYears(dayStart)) {
-        ReportError(err, (date ? "--date: " : "today, ") + FormatModelDate(day) + kYearsRule);
+        const std::string dayText = FormatModelDate(day);
+        ReportError(
+            err,
+            date ? FillMessage(kMsgCliNamed, "--date", FillMessage(kMsgCliSunOutsideYears, dayText))
+                 : FillMessage(kMsgCliSunOutsideYears, FillMessage(kMsgCliSunToday, dayText)));
         return kExitBadInput;
     }
 
@@ -143,9 +145,9 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
         object["longitude"] = dSatLon + 0.0; // never -0
         object["azimuth"] = azimuth.dValue;
         object["sun_times"] = nlohmann::ordered_json::array();
-        lines += "Satellite at " + LongitudeNumberText(dSatLon) + ": azimuth " + azimuth.strNumber;
+        lines += FillMessage(kMsgCliShadowLine, LongitudeNumberText(dSatLon), azimuth.strNumber);
         if (times.empty()) {
-            lines += ", the Sun not at that azimuth on " + FormatModelDate(day);
+            lines += FillMessage(kMsgCliShadowNone, FormatModelDate(day));
         }
         for (std::size_t k = 0; k < times.size(); ++k) {
             const std::string when = UtcInstantText(times[k].nUtcSeconds);
@@ -154,8 +156,8 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
             entry["time"] = when;
             entry["sun_elevation"] = elevation.dValue;
             object["sun_times"].push_back(std::move(entry));
-            lines += (k == 0 ? ", Sun there at " : " and at ") + when +
-                     " (Sun's geometric elevation " + elevation.strNumber + ")";
+            lines += FillMessage(k == 0 ? kMsgCliShadowFirst : kMsgCliShadowNext, when,
+                                 elevation.strNumber);
         }
         lines += '\n';
         array.push_back(std::move(object));

@@ -6,6 +6,8 @@
 
 #include "platform/StandardTexts.h"
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -176,6 +178,258 @@ inline constexpr const char* kNameWithText = "%1: %2";
 inline constexpr const char* kMsgMagneticModelInstall = "install the package ostraven-data";
 /// The Solution window's note on results that passed the 32-bit range.
 inline constexpr const char* kMsgNegativeValues = "Negative values signify calculation errors.";
+
+// ---------------------------------------------------------------------------
+// The command line's sentences (ostraven-cli), on standard error unless said
+// otherwise. Each is written to the letter: the program's tests and the
+// manual's examples quote them.
+
+/// Any refusal of one argument or input: %1 names it (SITE_LAT, --date,
+/// "line 7", a file), %2 is the rule it breaks.
+inline constexpr const char* kMsgCliNamed = "%1: %2";
+/// How a refusal says where help is: %1 the program's name, or the program's
+/// name and a command ("ostraven-cli look").
+inline constexpr const char* kMsgCliSeeHelp = " (see %1 --help)";
+/// A dash word that is neither an option nor a command: %1 the word.
+inline constexpr const char* kMsgCliNoSuchOption = "%1: no such option";
+/// %1 the word typed, %2 the commands, listed as kMsgCliListAnd joins them.
+inline constexpr const char* kMsgCliNoSuchCommand = "%1: no such command; the commands are %2";
+/// Between the items of a list, and before its last.
+inline constexpr const char* kMsgCliListComma = ", ";
+inline constexpr const char* kMsgCliListAnd = " and ";
+/// %1 the option typed, %2 the command.
+inline constexpr const char* kMsgCliCommandNoSuchOption = "%1: %2 has no such option";
+/// %1 the option typed.
+inline constexpr const char* kMsgCliNeedsValue = "%1: needs a value";
+/// %1 the arguments left over, one blank between them.
+inline constexpr const char* kMsgCliArgumentNotExpected =
+    "The following argument was not expected: %1";
+inline constexpr const char* kMsgCliArgumentsNotExpected =
+    "The following arguments were not expected: %1";
+/// %1 the argument as typed (-.5), %2 the same without its minus (.5).
+inline constexpr const char* kMsgCliLeadingPoint =
+    "%1: a negative number that starts with a point must follow --, or be written -0%2";
+/// %1 why, from the system or kMsgCliWriteError.
+inline constexpr const char* kMsgCliOutputNotWritten = "the output could not be written: %1";
+/// Where the system names no cause.
+inline constexpr const char* kMsgCliWriteError = "write error";
+inline constexpr const char* kMsgCliReadError = "read error";
+
+/// Refusals of a number or an angle, after kMsgCliNamed's name. %1 the most
+/// characters that a box reads.
+inline constexpr const char* kMsgCliNumberTooLong = "a number has at most %1 characters.";
+/// After an argument's name, when its minutes are refused.
+inline constexpr const char* kMsgCliMinutesPart = " (minutes)";
+/// The letters an angle may end in.
+inline constexpr const char* kMsgCliLatitudeLetters = "N or S";
+inline constexpr const char* kMsgCliLongitudeLetters = "E or W";
+/// %1 the letters it takes, %2 the letter typed.
+inline constexpr const char* kMsgCliLatitudeTakes = "a latitude takes %1, not %2.";
+inline constexpr const char* kMsgCliLongitudeTakes = "a longitude takes %1, not %2.";
+/// %1 the letters it takes.
+inline constexpr const char* kMsgCliMinutesNeedLetter =
+    "degrees and minutes need a hemisphere letter, %1.";
+inline constexpr const char* kMsgCliSignAndLetter = "give a sign or a hemisphere letter, not both.";
+/// %1 the text typed.
+inline constexpr const char* kMsgCliNotADate = "\"%1\" is not a date written YYYY-MM-DD.";
+inline constexpr const char* kMsgCliNotAUtcTime =
+    "\"%1\" is not a UTC time written YYYY-MM-DDTHH:MM:SSZ.";
+
+/// solve's and check's verdicts on a calibration, beside the shared ones.
+inline constexpr const char* kMsgCliOffsetOutOfRange = "the Azimuth Offset is out of range (ERROR)";
+/// %1 kMsgNegativeValues, %2 kMsgCliOffsetOutOfRange.
+inline constexpr const char* kMsgCliNegativeAndOffset = "%1 Also, %2.";
+/// solve's lines on standard output: the Solution window's labels, %1 the
+/// value, or kMsgOffsetError in place of the offset.
+inline constexpr const char* kMsgCliScaleFactorLine = "Azimuth Scale Factor: %1";
+inline constexpr const char* kMsgCliOffsetLine = "Azimuth Offset: %1";
+inline constexpr const char* kMsgCliConstantLine = "Azimuth Constant: %1";
+/// The Solution window's offset when it is out of range.
+inline constexpr const char* kMsgOffsetError = "ERROR";
+/// check's lines on standard output: %1 the predicted count; then %1 the
+/// difference in counts, %2 kMsgCliDegrees or kMsgCheckNoDegrees.
+inline constexpr const char* kMsgCliPredictedLine = "Predicted count: %1";
+inline constexpr const char* kMsgCliDifferenceLine = "Difference: %1 counts, %2";
+/// %1 the signed difference in degrees.
+inline constexpr const char* kMsgCliDegrees = "%1 degrees";
+
+/// look's line on standard output, one per satellite: %1 its longitude, %2
+/// the true azimuth, %3 the elevation, %4 the slant range, %5 the skew, %6
+/// the magnetic azimuth, %7 the declination (each figure kMsgNone where
+/// none); kMsgCliBelowHorizonPart follows it for a satellite below.
+inline constexpr const char* kMsgCliLookLine =
+    "Satellite at %1: azimuth %2, elevation %3, range %4 km, skew %5, magnetic azimuth %6, "
+    "declination %7";
+/// %1 kMsgBelowHorizon; after look's and sun's lines.
+inline constexpr const char* kMsgCliBelowHorizonPart = ", %1";
+/// Why there is no magnetic azimuth where the model is missing: %1 the
+/// reason, %2 the folder looked in, %3 kMsgMagneticModelInstall.
+inline constexpr const char* kMsgCliModelMissingIn = "%1 in %2; %3";
+
+/// sun's refusals. %1 a time or a date, or one of the two below.
+inline constexpr const char* kMsgCliSunOutsideYears =
+    "%1 lies outside the years the Sun is computed for, 1972 to 2100.";
+/// %1 the clock's time now.
+inline constexpr const char* kMsgCliSunClockTime = "the clock's time, %1,";
+/// %1 today's date.
+inline constexpr const char* kMsgCliSunToday = "today, %1";
+inline constexpr const char* kMsgCliSunDateNeedsSatellites =
+    "--date: the shadow times' date needs satellites; for the Sun at one moment give --time.";
+inline constexpr const char* kMsgCliSunTimeWithSatellites =
+    "--time: with satellites the command gives the shadow times of a day; give --date.";
+/// sun's line for one moment: %1 the time, %2 the azimuth, %3 the
+/// elevation; kMsgCliBelowHorizonPart follows it when the Sun is below.
+inline constexpr const char* kMsgCliSunLine = "Sun at %1: azimuth %2, geometric elevation %3";
+/// sun's line for a satellite: %1 its longitude, %2 its azimuth; then
+/// either no time, with %1 the date, or each shadow time, %1 the time and
+/// %2 the Sun's elevation then.
+inline constexpr const char* kMsgCliShadowLine = "Satellite at %1: azimuth %2";
+inline constexpr const char* kMsgCliShadowNone = ", the Sun not at that azimuth on %1";
+inline constexpr const char* kMsgCliShadowFirst =
+    ", Sun there at %1 (Sun's geometric elevation %2)";
+inline constexpr const char* kMsgCliShadowNext = " and at %1 (Sun's geometric elevation %2)";
+
+/// batch's refusals of its input: the file or "standard input", a line
+/// (kMsgCliLine, %1 its number), or a column (%1 its name).
+inline constexpr const char* kMsgCliStandardInput = "standard input";
+inline constexpr const char* kMsgCliLine = "line %1";
+inline constexpr const char* kMsgCliCannotOpen = "cannot be opened: %1";
+inline constexpr const char* kMsgCliIsDirectory = "is a directory";
+inline constexpr const char* kMsgCliIsAlsoOutput =
+    "is also the output; write the results to another file";
+/// %1 why, from the system or kMsgCliReadError.
+inline constexpr const char* kMsgCliCannotRead = "cannot be read: %1";
+inline constexpr const char* kMsgCliNoHeader = "there is no header row";
+inline constexpr const char* kMsgCliReadFailedPartway =
+    "reading failed part of the way through: %1";
+/// After kMsgCliReadFailedPartway: %1 the record's line.
+inline constexpr const char* kMsgCliRecordLeftOut =
+    "; the record at %1 is unreadable and was left out";
+inline constexpr const char* kMsgCliHeaderBareCr =
+    "the header row has a CR that no LF follows: lines that end in CR alone are not read as "
+    "lines; end them with LF or CRLF";
+/// %1 a CSV problem, below.
+inline constexpr const char* kMsgCliHeaderMalformed = "the header row is malformed: %1";
+inline constexpr const char* kMsgCliColumnTwice = "the header names the column %1 twice";
+inline constexpr const char* kMsgCliColumnOfBatch =
+    "the header already has the column %1, which batch adds (is this a batch's output?)";
+/// %1 the columns missing, kMsgCliListComma between them.
+inline constexpr const char* kMsgCliColumnsMissing = "the header row has no column %1";
+inline constexpr const char* kMsgCliSat3CountAlone =
+    "the header has the column sat3_count but no sat3_lon";
+/// A row's refusal, in its message column: after a CSV problem, %1 the
+/// column; %1 the line, %2 the row's fields, %3 the header's; before the
+/// fields beyond the header's, written as CSV.
+inline constexpr const char* kMsgCliInColumn = ", in the column %1";
+inline constexpr const char* kMsgCliFieldCount = "%1: the row has %2 fields, the header %3";
+inline constexpr const char* kMsgCliBeyondHeader = "; beyond the header: ";
+/// What is wrong with a CSV record.
+inline constexpr const char* kMsgCsvNoProblem = "no problem";
+inline constexpr const char* kMsgCsvQuoteInUnquoted =
+    "a quote inside a field that does not start with one";
+inline constexpr const char* kMsgCsvTextAfterQuote = "text after the closing quote of a field";
+inline constexpr const char* kMsgCsvUnterminatedQuote =
+    "a quoted field that is not closed properly";
+inline constexpr const char* kMsgCsvRecordTooLong =
+    "the record is too long (is a quote left open?)";
+inline constexpr const char* kMsgCsvQuoteNeverClosed =
+    "the record is too long, and a quote in it is never closed: the rest of the input is part of "
+    "it";
+inline constexpr const char* kMsgCsvUnknownProblem = "unknown problem";
+
+// ---------------------------------------------------------------------------
+// The page's own sentences (web/site/*.js): what only a browser has, its
+// location, its compass, its offline copy, and the few words of its window
+// frames. The page looks each up by the name that PageMessages() gives it.
+
+/// The form's phone layout and the Pointing window: the location button,
+/// then its status line while the browser looks, and what it found.
+inline constexpr const char* kMsgPageUseLocation = "Use my location";
+inline constexpr const char* kMsgPageFindingLocation = "Finding your location...";
+inline constexpr const char* kMsgPageAskingLocation =
+    "Asking the browser for the location\xE2\x80\xA6";
+inline constexpr const char* kMsgPageLocationUnsupported =
+    "This browser cannot give your location here, so nothing was changed.";
+inline constexpr const char* kMsgPageLocationDenied =
+    "The browser was not allowed to give your location, so nothing was changed.";
+inline constexpr const char* kMsgPageLocationTimedOut =
+    "Your location was not found in time, so nothing was changed.";
+inline constexpr const char* kMsgPageLocationUnavailable =
+    "Your location is not available now, so nothing was changed.";
+inline constexpr const char* kMsgPageLocationNoAccuracy =
+    "Location found; the browser gives no accuracy.";
+/// %1 the accuracy in metres.
+inline constexpr const char* kMsgPageLocationAccuracy = "Location found, accurate to about %1 m.";
+/// The Pointing window's status line adds the height: %1 the sentence
+/// above, %2 the height's accuracy in metres.
+inline constexpr const char* kMsgPageNoHeight =
+    "%1 It gave no height, so the height was left as it was.";
+inline constexpr const char* kMsgPageHeightAccuracy = "%1 The height is accurate to about %2 m.";
+inline constexpr const char* kMsgPageHeightNoAccuracy =
+    "%1 It did not say how accurate the height is.";
+/// The Pointing window's compass, on a phone: the button where the browser
+/// asks first, the heading (%1 whole degrees), each satellite's line (%1
+/// its number, %2 its magnetic azimuth, %3 which way to turn), the turn
+/// under a satellite in one column (%1 the heading, %2 the turn), and the
+/// note under them.
+inline constexpr const char* kMsgPageUseCompass = "Use the compass";
+inline constexpr const char* kMsgPageCompassHeading = "Compass heading: %1\xC2\xB0 (magnetic)";
+inline constexpr const char* kMsgPageCompassSatellite = "Satellite %1: magnetic azimuth %2";
+inline constexpr const char* kMsgPageCompassSatelliteTurn = "Satellite %1: magnetic azimuth %2, %3";
+inline constexpr const char* kMsgPageCompassTurnSlot = "Compass %1\xC2\xB0: %2";
+/// Which way to turn: %1 whole degrees.
+inline constexpr const char* kMsgPageTurnRight = "turn %1\xC2\xB0 right";
+inline constexpr const char* kMsgPageTurnLeft = "turn %1\xC2\xB0 left";
+inline constexpr const char* kMsgPageOnIt = "on it";
+inline constexpr const char* kMsgPageSteelWarning =
+    "Steel nearby (the mount, a vehicle, a roof) deflects a phone\xE2\x80\x99s compass: read it a "
+    "few steps clear of it.";
+/// The site bar's status line on the offline copy; %1 one of the reasons
+/// that follow it.
+inline constexpr const char* kMsgPageOfflineReady = "Ready to work offline.";
+inline constexpr const char* kMsgPageOfflineSaving = "Saving a copy for offline use...";
+inline constexpr const char* kMsgPageNewVersion = "A new version is ready.";
+/// The button beside it that takes the new version.
+inline constexpr const char* kMsgPageReload = "Reload";
+inline constexpr const char* kMsgPageOfflineNotReady = "Not ready to work offline: %1.";
+inline constexpr const char* kMsgPageOfflineNoWorker =
+    "this browser cannot keep a copy of the site";
+inline constexpr const char* kMsgPageOfflineNotHttps = "the site is not served over HTTPS";
+inline constexpr const char* kMsgPageOfflineNoAnswer = "the offline copy did not answer";
+inline constexpr const char* kMsgPageOfflineNotKept = "the browser did not keep it";
+/// %1 the browser's own words.
+inline constexpr const char* kMsgPageOfflineRefused = "the browser refused it (%1)";
+/// In place of the form when the page cannot start: %1 the browser's error.
+inline constexpr const char* kMsgPageStartFailed = "Ostraven could not start in this browser: %1";
+/// A message box, when the Pointing window's files cannot be fetched.
+inline constexpr const char* kMsgPagePointingNotLoaded =
+    "The Pointing window could not be loaded. Check the connection, then open it again.";
+/// What a screen reader reads of each result as the Solution window opens:
+/// %1 the box's label, %2 its text.
+inline constexpr const char* kMsgPageResultSaid = "%1: %2.";
+/// The window frames' buttons, as a screen reader names them, and the
+/// message box's one button.
+inline constexpr const char* kMsgPageWindowMenu = "Window menu";
+inline constexpr const char* kMsgPageHelp = "Help";
+inline constexpr const char* kMsgPageClose = "Close";
+inline constexpr const char* kMsgPageOk = "OK";
+
+/// One entry of the page's catalogue: the name the page looks it up by, and
+/// its text.
+struct NamedMessage {
+    const char* name;
+    const char* text;
+};
+
+/// The page's catalogue: its own sentences above, and the two of the form's
+/// that the page once had of its own. Names are stable and unique.
+std::span<const NamedMessage> PageMessages();
+
+/// Each %1 to %9 of the template replaced by the argument of that number,
+/// where there is one, every other character copied as it stands; a filled
+/// value is not filled again.
+std::string FillMessageList(std::string_view messageTemplate,
+                            std::initializer_list<std::string_view> arguments);
 
 /// Each %1 of the template replaced by first and each %2 by second, every
 /// other character copied; a filled value is not filled again.

@@ -97,8 +97,15 @@ std::string FormDescriptionJson(const char* version)
     }
     out += "],\"boxTextUnits\":" + std::to_string(kMaxNumberTextChars);
     out += ",\"initialForm\":" + FormEntriesJson(WriteFormEntries(FormValues{}));
-    out += ",\"messages\":{\"satellitesTooClose\":" + JsonString(kMsgSatellitesTooClose) +
-           ",\"negativeValues\":" + JsonString(kMsgNegativeValues) + "}";
+    // The page's part of the catalogue, by name: the page words nothing of
+    // its own.
+    out += ",\"messages\":{";
+    for (const NamedMessage& message : PageMessages()) {
+        out += out.back() == '{' ? "\"" : ",\"";
+        out += message.name;
+        out += "\":" + JsonUtf8String(message.text);
+    }
+    out += "}";
     out += ",\"version\":" + JsonString(version) + "}";
     return out;
 }

@@ -8,6 +8,7 @@ import { withoutShortcut } from './mnemonics.js';
 import { kPhoneQuery, phoneFont } from './phone-layout.js';
 import { PopupMenu } from './popup-menu.js';
 import { nextSerial } from './serial.js';
+import { text as catalogueText } from './texts.js';
 
 const kMargin = 4; // CSS px kept free around a window that has to shrink
 
@@ -83,9 +84,11 @@ export class DialogManager {
     box.setAttribute('aria-describedby', `message-${n}`);
     box.style.font = templateFont(this.main.template);
     box.innerHTML = `<div class="titlebar"><span class="caption"></span>` +
-      `<button type="button" class="close-box" tabindex="-1" aria-label="Close">\u2715</button></div>` +
+      `<button type="button" class="close-box" tabindex="-1">\u2715</button></div>` +
       `<div class="client"><div class="body"><span class="exclamation" aria-hidden="true">!</span>` +
-      `<p></p></div><div class="buttons"><button type="button" class="push default">OK</button></div></div>`;
+      `<p></p></div><div class="buttons"><button type="button" class="push default"></button></div></div>`;
+    box.querySelector('.close-box').setAttribute('aria-label', catalogueText('close'));
+    box.querySelector('.buttons .push').textContent = catalogueText('ok');
     box.querySelector('.caption').id = `caption-${n}`;
     box.querySelector('.caption').textContent = this.programTitle;
     const p = box.querySelector('p');

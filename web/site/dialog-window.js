@@ -5,6 +5,7 @@ import { baseUnits, measure, mulDiv, templateFont } from './dialog-units.js';
 import { appendMnemonic, withoutShortcut } from './mnemonics.js';
 import { kTarget, layOut, phoneFont } from './phone-layout.js';
 import { nextSerial } from './serial.js';
+import { text } from './texts.js';
 
 const has = (item, flag) => item.style.includes(flag);
 
@@ -83,7 +84,7 @@ export class DialogWindow {
       icon.type = 'button';
       icon.className = 'menu-icon';
       icon.tabIndex = -1;
-      icon.setAttribute('aria-label', 'Window menu');
+      icon.setAttribute('aria-label', text('windowMenu'));
       icon.setAttribute('aria-haspopup', 'menu');
       const img = document.createElement('img');
       img.src = 'icons/ostraven-16.png';
@@ -105,7 +106,7 @@ export class DialogWindow {
     help.type = 'button';
     help.className = 'help-box';
     help.tabIndex = -1;
-    help.setAttribute('aria-label', 'Help');
+    help.setAttribute('aria-label', text('help'));
     help.textContent = '?';
     help.addEventListener('mousedown', (e) => e.preventDefault());
     help.addEventListener('click', () => this.manager.onHelp(this));
@@ -115,7 +116,7 @@ export class DialogWindow {
       close.type = 'button';
       close.className = 'close-box';
       close.tabIndex = -1;
-      close.setAttribute('aria-label', 'Close');
+      close.setAttribute('aria-label', text('close'));
       close.textContent = '\u2715';
       close.addEventListener('mousedown', (e) => e.preventDefault());
       close.addEventListener('click', () => this.onCancel());

@@ -2,6 +2,7 @@
 // presses for it, and put as the form writes a site: positive decimal
 // degrees with the minutes at 0, and which side of the equator and of the
 // prime meridian. Any window with a site can use it.
+import { text } from './texts.js';
 
 /// How long the browser may take to find the position, in ms.
 export const kLocationTimeout = 20000;
@@ -16,7 +17,7 @@ export class LocationError extends Error {}
 export function requestPosition({ timeout = kLocationTimeout } = {}) {
   return new Promise((resolve, reject) => {
     if (!('geolocation' in navigator)) {
-      reject(new LocationError('This browser cannot give your location here, so nothing was changed.'));
+      reject(new LocationError(text('locationUnsupported')));
       return;
     }
     navigator.geolocation.getCurrentPosition(
@@ -35,11 +36,11 @@ export function requestPosition({ timeout = kLocationTimeout } = {}) {
 function sentenceFor(error) {
   switch (error.code) {
   case 1: // PERMISSION_DENIED
-    return 'The browser was not allowed to give your location, so nothing was changed.';
+    return text('locationDenied');
   case 3: // TIMEOUT
-    return 'Your location was not found in time, so nothing was changed.';
+    return text('locationTimedOut');
   default: // POSITION_UNAVAILABLE
-    return 'Your location is not available now, so nothing was changed.';
+    return text('locationUnavailable');
   }
 }
 
@@ -67,7 +68,7 @@ export function siteEntries(N, { latitude, longitude }) {
 /// The accuracy the browser reports, as a sentence.
 export function accuracySentence({ accuracy }) {
   if (!Number.isFinite(accuracy))
-    return 'Location found; the browser gives no accuracy.';
+    return text('locationNoAccuracy');
   const metres = accuracy < 10 ? accuracy.toFixed(1).replace(/\.0$/, '') : String(Math.round(accuracy));
-  return `Location found, accurate to about ${metres} m.`;
+  return text('locationAccuracy', metres);
 }

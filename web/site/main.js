@@ -8,6 +8,7 @@ import { DialogWindow } from './dialog-window.js';
 import { keepOffline } from './offline.js';
 import { addLocationRow } from './site-location.js';
 import { addPointingButton } from './pointing-button.js';
+import { hasTexts, text, useTexts } from './texts.js';
 
 const screen = document.getElementById('screen');
 
@@ -15,7 +16,10 @@ function fail(error) {
   const p = document.createElement('p');
   p.className = 'failure';
   p.setAttribute('role', 'alert');
-  p.textContent = `Ostraven could not start in this browser: ${error.message ?? error}`;
+  // Without the core's catalogue (a page that does not carry it, on a
+  // browser that cannot run the core) the browser's own words alone.
+  const why = String(error.message ?? error);
+  p.textContent = hasTexts() ? text('startFailed', why) : why;
   screen.replaceChildren(p);
   document.documentElement.dataset.state = 'failed';
 }
@@ -34,6 +38,10 @@ async function start() {
     return r.json();
   });
   let core = null;
+  // A page that does not carry the core's description has its sentences
+  // only from the core, and the windows need them as they are built.
+  if (!hasTexts())
+    useTexts((await loadingCore).messages);
   const N = resources.numbers;
   const template = (id) => resources.windows[String(id)];
   const helpFailure = resources.strings[String(N.AFX_IDP_FAILED_TO_LAUNCH_HELP)];
@@ -191,7 +199,7 @@ async function start() {
         // Only where the site is neither reachable nor kept offline; the
         // next opening tries again.
         console.error(error);
-        await manager.showMessage('The Pointing window could not be loaded. Check the connection, then open it again.');
+        await manager.showMessage(text('pointingNotLoaded'));
         return;
       }
       const [{ PointingWindow }, pointingCore] = loaded;
@@ -238,7 +246,7 @@ function describeResults(win, ids) {
   said.id = `${win.element.getAttribute('aria-labelledby')}-results`;
   said.textContent = ids.map((id) => {
     const box = win.item(id);
-    return `${box.getAttribute('aria-label')}: ${box.value.trim()}.`;
+    return text('resultSaid', box.getAttribute('aria-label'), box.value.trim());
   }).join(' ');
   win.element.append(said);
   const note = win.element.getAttribute('aria-describedby');
@@ -263,4 +271,4 @@ function shrinkToFit(win, box) {
 }
 
 // Every file of the site kept for offline use, once the form is up.
-start().catch(fail).finally(() => keepOffline(document.getElementById('site-bar')));
+start().catch(fail).finally(() => hasTexts() && keepOffline(document.getElementById('site-bar')));

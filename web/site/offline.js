@@ -4,9 +4,7 @@
 // as the worker holds it, which takes over only when the operator presses
 // Reload, so that the page never runs on the files of two versions.
 
-const kReady = 'Ready to work offline.';
-const kSaving = 'Saving a copy for offline use...';
-const kNewVersion = 'A new version is ready.';
+import { text } from './texts.js';
 
 /// Where the browser allows a service worker (HTTPS, or this computer
 /// itself), registers it and keeps the status line and the announcement
@@ -20,12 +18,13 @@ export async function keepOffline(bar) {
   const statusLine = bar.querySelector('#offline-status');
   const update = bar.querySelector('#update');
   const reload = update.querySelector('button');
+  reload.textContent = text('reload');
   const say = (state, text) => {
     root.dataset.offline = state;
     if (statusLine.textContent !== text)
       statusLine.textContent = text;
   };
-  const notReady = (why) => say('failed', `Not ready to work offline: ${why}.`);
+  const notReady = (why) => say('failed', text('offlineNotReady', why));
 
   // Enter and Space on Reload are the button's, not the form's.
   update.addEventListener('keydown', (e) => {
@@ -34,11 +33,11 @@ export async function keepOffline(bar) {
   });
 
   if (!('serviceWorker' in navigator)) {
-    notReady('this browser cannot keep a copy of the site');
+    notReady(text('offlineNoWorker'));
     return;
   }
   if (!window.isSecureContext) {
-    notReady('the site is not served over HTTPS');
+    notReady(text('offlineNotHttps'));
     return;
   }
   const workers = navigator.serviceWorker;
@@ -49,9 +48,10 @@ export async function keepOffline(bar) {
   const announce = () => {
     root.dataset.update = 'ready';
     reload.hidden = false;
-    const text = update.querySelector('span');
-    if (text.textContent !== kNewVersion)
-      text.textContent = kNewVersion;
+    const line = update.querySelector('span');
+    const newVersion = text('newVersion');
+    if (line.textContent !== newVersion)
+      line.textContent = newVersion;
   };
   reload.addEventListener('click', () => {
     takingOver = true;
@@ -81,14 +81,14 @@ export async function keepOffline(bar) {
     const answer = await new Promise((resolve) => {
       const channel = new MessageChannel();
       channel.port1.onmessage = (e) => resolve(e.data);
-      setTimeout(() => resolve({ complete: false, reason: 'the offline copy did not answer' }), 60000);
+      setTimeout(() => resolve({ complete: false, reason: text('offlineNoAnswer') }), 60000);
       worker.postMessage({ kind: 'status' }, [channel.port2]);
     });
     if (!answer.complete) {
       notReady(answer.reason);
       return;
     }
-    say('ready', kReady);
+    say('ready', text('offlineReady'));
     if (!persisting && navigator.storage?.persist) {
       persisting = true;
       const granted = await navigator.storage.persisted().then((p) => p || navigator.storage.persist())
@@ -98,7 +98,7 @@ export async function keepOffline(bar) {
   };
   const watch = (worker) => {
     if (!workers.controller)
-      say('saving', kSaving);
+      say('saving', text('offlineSaving'));
     let installed = false;
     worker.addEventListener('statechange', () => {
       if (worker.state === 'installed') {
@@ -111,7 +111,7 @@ export async function keepOffline(bar) {
         // The worker tells why in a message; this is for a refusal of the
         // browser's own.
         if (root.dataset.offline !== 'failed')
-          notReady('the browser did not keep it');
+          notReady(text('offlineNotKept'));
       }
     });
   };
@@ -119,7 +119,7 @@ export async function keepOffline(bar) {
   try {
     registration = await workers.register('sw.js');
   } catch (error) {
-    notReady(`the browser refused it (${error.message})`);
+    notReady(text('offlineRefused', error.message));
     return;
   }
   registration.addEventListener('updatefound', () => watch(registration.installing));

@@ -3,6 +3,7 @@
 // anticlockwise from north), on iOS Safari webkitCompassHeading, which
 // needs the operator's permission, asked once, on a press. A device that
 // reports no heading gets nothing shown at all.
+import { text } from './texts.js';
 
 /// The heading of one event, degrees clockwise from magnetic north, or
 /// null when the event carries none.
@@ -21,8 +22,8 @@ export function headingOf(event) {
 export function turnText(azimuth, heading) {
   const turn = Math.round(((azimuth - heading) % 360 + 540) % 360 - 180);
   if (turn === 0)
-    return 'on it';
-  return `turn ${Math.abs(turn)}\u00b0 ${turn > 0 ? 'right' : 'left'}`;
+    return text('onIt');
+  return text(turn > 0 ? 'turnRight' : 'turnLeft', Math.abs(turn));
 }
 
 /// Listens to the device's heading and calls onHeading(degrees) for each

@@ -3,6 +3,7 @@
 // browser's altitude is above the WGS 84 ellipsoid, as the window's height
 // is, so it goes into that box as it stands.
 import { accuracySentence } from './location.js';
+import { text } from './texts.js';
 
 /// The height box's text for a position, or null where the browser gave
 /// no altitude.
@@ -14,8 +15,8 @@ export function heightText(position) {
 export function accuracyText(position) {
   const sentence = accuracySentence(position);
   if (!Number.isFinite(position.altitude))
-    return `${sentence} It gave no height, so the height was left as it was.`;
+    return text('noHeight', sentence);
   if (Number.isFinite(position.altitudeAccuracy))
-    return `${sentence} The height is accurate to about ${Math.round(position.altitudeAccuracy)} m.`;
-  return `${sentence} It did not say how accurate the height is.`;
+    return text('heightAccuracy', sentence, Math.round(position.altitudeAccuracy));
+  return text('heightNoAccuracy', sentence);
 }

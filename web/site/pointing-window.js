@@ -12,11 +12,10 @@ import { accuracyText, heightText } from './pointing-location.js';
 import { Compass, turnText } from './pointing-compass.js';
 import { phoneFont } from './phone-layout.js';
 import { paintSkyPlot } from './sky-plot.js';
+import { text } from './texts.js';
 
 const kPhoneQuery = '(max-width: 600px)';
 const kSatellites = 3;
-const kSteelWarning = 'Steel nearby (the mount, a vehicle, a roof) deflects a phone\u2019s compass: ' +
-  'read it a few steps clear of it.';
 
 /// Today's date in UTC, the magnetic model's date, as the desktop takes it.
 function today() {
@@ -326,7 +325,7 @@ export class PointingWindow {
     const locateButton = document.createElement('button');
     locateButton.type = 'button';
     locateButton.className = 'push use-location';
-    locateButton.textContent = 'Use my location';
+    locateButton.textContent = text('useLocation');
     locateButton.addEventListener('click', () => this.useLocation());
     const status = document.createElement('p');
     status.className = 'location-status';
@@ -341,7 +340,7 @@ export class PointingWindow {
     turns.className = 'compass-turns';
     const warning = document.createElement('p');
     warning.className = 'compass-warning';
-    warning.textContent = kSteelWarning;
+    warning.textContent = text('steelWarning');
     compass.append(heading, turns, warning);
     const buttons = document.createElement('div');
     buttons.className = 'buttons';
@@ -355,7 +354,7 @@ export class PointingWindow {
       const ask = document.createElement('button');
       ask.type = 'button';
       ask.className = 'push use-compass';
-      ask.textContent = 'Use the compass';
+      ask.textContent = text('useCompass');
       ask.addEventListener('click', async () => {
         ask.disabled = true;
         if (await Compass.askPermission()) {
@@ -375,7 +374,7 @@ export class PointingWindow {
 
   async useLocation() {
     const { status } = this.extras;
-    status.textContent = 'Asking the browser for the location\u2026';
+    status.textContent = text('askingLocation');
     let coords;
     try {
       coords = await requestPosition();
@@ -402,7 +401,7 @@ export class PointingWindow {
     compass.hidden = false;
     if (this.askCompass)
       this.askCompass.hidden = true;
-    line.textContent = `Compass heading: ${Math.round(heading) % 360}\u00b0 (magnetic)`;
+    line.textContent = text('compassHeading', Math.round(heading) % 360);
     const sats = [this.report.satellites[0], this.report.satellites[1], this.report.third];
     const items = [];
     sats.forEach((s, i) => {
@@ -412,8 +411,8 @@ export class PointingWindow {
       li.dataset.satellite = String(i + 1);
       const m = s.magneticAzimuth;
       li.textContent = m.given
-        ? `Satellite ${i + 1}: magnetic azimuth ${m.text}, ${turnText(m.value, heading)}`
-        : `Satellite ${i + 1}: magnetic azimuth ${m.text}`;
+        ? text('compassSatelliteTurn', i + 1, m.text, turnText(m.value, heading))
+        : text('compassSatellite', i + 1, m.text);
       items.push(li);
     });
     turns.replaceChildren(...items);
@@ -421,7 +420,7 @@ export class PointingWindow {
     this.turnSlots?.forEach((slot, i) => {
       const s = sats[i];
       slot.hidden = !s?.magneticAzimuth.given;
-      slot.textContent = slot.hidden ? '' : `Compass ${Math.round(heading) % 360}\u00b0: ${turnText(s.magneticAzimuth.value, heading)}`;
+      slot.textContent = slot.hidden ? '' : text('compassTurnSlot', Math.round(heading) % 360, turnText(s.magneticAzimuth.value, heading));
     });
   }
 

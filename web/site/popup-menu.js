@@ -1,6 +1,7 @@
 // The window menu of a window of the web form.
 
 import { accessKeyOf, appendMnemonic } from './mnemonics.js';
+import { text } from './texts.js';
 
 /// A window menu: arrows, Home and End move, Enter or Space chooses, an
 /// access key chooses its entry, Escape or a click elsewhere closes it.
@@ -12,7 +13,7 @@ export class PopupMenu {
     const menu = document.createElement('div');
     menu.className = 'menu';
     menu.setAttribute('role', 'menu');
-    menu.setAttribute('aria-label', 'Window menu');
+    menu.setAttribute('aria-label', text('windowMenu'));
     menu.style.font = win.element.style.font;
     menu.classList.toggle('phone', win.element.classList.contains('phone'));
     this.items = [];

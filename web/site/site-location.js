@@ -1,6 +1,7 @@
 // "Use my location" in the phone layout's site group: the device's position
 // as the form's site, asked for only when pressed.
 import { LocationError, accuracySentence, requestPosition, siteEntries } from './location.js';
+import { text } from './texts.js';
 
 const kCommand = 'use-location';
 
@@ -12,7 +13,7 @@ export function addLocationRow(form, N, writeForm) {
   const button = document.createElement('button');
   button.type = 'button';
   button.className = 'push';
-  button.textContent = 'Use my location';
+  button.textContent = text('useLocation');
   const status = document.createElement('p');
   status.className = 'location-status';
   status.setAttribute('role', 'status');
@@ -25,7 +26,7 @@ export function addLocationRow(form, N, writeForm) {
       return;
     asking = true;
     button.setAttribute('aria-busy', 'true');
-    status.textContent = 'Finding your location...';
+    status.textContent = text('findingLocation');
     form.manager.layout();
     try {
       const position = await requestPosition();
