@@ -78,6 +78,8 @@ bool EditControl::AcceptsTyped(const QString& typed) const
 QString EditControl::CopiedText() const
 {
     const QString selected = selectedText();
+    if (copiedText)
+        return copiedText(selected);
     return isReadOnly() ? selected.trimmed() : selected;
 }
 

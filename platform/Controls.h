@@ -38,8 +38,10 @@ class EditControl : public QLineEdit {
 
     /// What Copy puts on the clipboard: the selection, and from a read-only
     /// box (one that shows a result) without the blanks that pad it for
-    /// show, so that the number pastes as a number.
+    /// show, so that the number pastes as a number; or, when the window
+    /// gives one, its own rule's answer for the selection.
     QString CopiedText() const;
+    std::function<QString(const QString& selected)> copiedText;
     /// Ctrl+C, Ctrl+Insert and the edit menu's Copy.
     void CopySelection() const;
 

@@ -80,7 +80,10 @@ TEST(Accessibility, SolutionBoxesAreNamedByTheirLabels)
         EXPECT_EQ(
             AccessibleText(solution.GetDlgItem(IDC_AZ_OFFSET)->GetSafeHwnd(), QAccessible::Value),
             "ERROR");
+        // The results are read out as the window opens, then its note, in
+        // the words the page uses.
         EXPECT_EQ(AccessibleText(solution.GetSafeHwnd(), QAccessible::Description),
+                  "Azimuth Scale Factor: 1230. Azimuth Offset: ERROR. Azimuth Constant: 7047. "
                   "Negative values signify calculation errors.");
     });
 }

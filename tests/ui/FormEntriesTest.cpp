@@ -1,8 +1,7 @@
 // The text reader that the web form runs: the form's own list of fields
-// over box texts, with the form's refusals, order, write-back and results.
+// over box texts, with the form's refusals, order and write-back.
 
 #include "ui/model/FormEntries.h"
-#include "ui/model/PointingReport.h"
 
 #include "WorkedCaseEntries.h"
 
@@ -24,10 +23,9 @@ TEST(FormEntries, TheOpenedFormShowsZeroAndRefusesTheFirstCount)
         EXPECT_EQ(choice, 0);
 
     FormValues values;
-    const FormCalculation c = CalculateForm(opened, values, FirstSatelliteBelowHorizon);
-    EXPECT_EQ(c.kind, FormCalculation::Refused);
-    EXPECT_EQ(c.refusal.controlId, IDC_SAT1_AZ_COUNT);
-    EXPECT_EQ(c.refusal.message, "Please enter an integer between 40 and 65000.");
+    const FormRefusal refusal = ReadFormEntries(opened, values);
+    EXPECT_EQ(refusal.controlId, IDC_SAT1_AZ_COUNT);
+    EXPECT_EQ(refusal.message, "Please enter an integer between 40 and 65000.");
 }
 
 TEST(FormEntries, TheFirstBadEntryInTransferOrderIsReported)
@@ -84,98 +82,4 @@ TEST(FormEntries, AValueRefusedByItsRangeIsStoredAndTheLaterOnesAreNot)
     EXPECT_EQ(values.m_dSat1LonDeg, 7.0);
 }
 
-TEST(FormEntries, TheWorkedCaseIsSolved)
-{
-    FormValues values;
-    const FormCalculation c = CalculateForm(WorkedCase(), values, FirstSatelliteBelowHorizon);
-    ASSERT_EQ(c.kind, FormCalculation::Solved);
-    EXPECT_EQ(c.solution.scaleFactor, "   1230");
-    EXPECT_EQ(c.solution.offset, "  31519");
-    EXPECT_EQ(c.solution.constant, "   7047");
-}
-
-TEST(FormEntries, TooCloseClearsTheSatellitesAndShowsTheSiteInItsOwnForm)
-{
-    FormEntries e = WorkedCase();
-    e.Text(IDC_SITE_LAT_DEG) = "045.50";
-    e.Text(IDC_SITE_LAT_MIN) = "07";
-    e.Text(IDC_SAT2_LON_DEG) = "101";
-    e.Choice(IDC_SITE_NORTH) = 1;
-    FormValues values;
-    const FormCalculation c = CalculateForm(e, values, FirstSatelliteBelowHorizon);
-    ASSERT_EQ(c.kind, FormCalculation::TooClose);
-    EXPECT_EQ(c.message, "Please choose two satellites with more seperation!");
-    EXPECT_EQ(c.focusId, IDC_SAT1_LON_DEG);
-    EXPECT_EQ(c.written.Text(IDC_SITE_LAT_DEG), "45.5");
-    EXPECT_EQ(c.written.Text(IDC_SITE_LAT_MIN), "7");
-    EXPECT_EQ(c.written.Text(IDC_SITE_LON_DEG), "90");
-    for (const int id : {IDC_SAT1_LON_DEG, IDC_SAT1_LON_MIN, IDC_SAT1_AZ_COUNT, IDC_SAT2_LON_DEG,
-                         IDC_SAT2_LON_MIN, IDC_SAT2_AZ_COUNT})
-        EXPECT_EQ(c.written.Text(id), "0") << id;
-    EXPECT_EQ(c.written.choices, (std::array<int, 4>{1, 1, 1, 1}));
-}
-
 } // namespace
-
-TEST(FormEntries, ASatelliteBelowTheHorizonIsRefusedBeforeTheSolver)
-{
-    const char* const one = "Satellite 1 is below the horizon at this site. Check its longitude "
-                            "and its East/West choice.";
-    const char* const two = "Satellite 2 is below the horizon at this site. Check its longitude "
-                            "and its East/West choice.";
-    struct Row {
-        const char* what;
-        std::vector<std::pair<int, const char*>> texts;
-        std::vector<std::pair<int, int>> choices;
-        int refusedId;
-        const char* message;
-    };
-    const Row rows[] = {
-        {"satellite 1 on the wrong side", {}, {{IDC_SAT1_EAST, 0}}, IDC_SAT1_LON_DEG, one},
-        {"satellite 2 on the wrong side", {}, {{IDC_SAT2_EAST, 0}}, IDC_SAT2_LON_DEG, two},
-        {"both below: satellite 1 is named",
-         {},
-         {{IDC_SAT1_EAST, 0}, {IDC_SAT2_EAST, 0}},
-         IDC_SAT1_LON_DEG,
-         one},
-        {"too close and below: the horizon is told",
-         {{IDC_SAT2_LON_DEG, "101"}},
-         {{IDC_SAT1_EAST, 0}, {IDC_SAT2_EAST, 0}},
-         IDC_SAT1_LON_DEG,
-         one},
-        {"a site past the pole sees no satellite",
-         {{IDC_SITE_LAT_DEG, "90"}, {IDC_SITE_LAT_MIN, "59"}},
-         {},
-         IDC_SAT1_LON_DEG,
-         one},
-        {"a bad count is still refused first",
-         {{IDC_SAT2_AZ_COUNT, "39"}},
-         {{IDC_SAT1_EAST, 0}},
-         IDC_SAT2_AZ_COUNT,
-         "Please enter an integer between 40 and 65000."},
-    };
-    for (const Row& row : rows) {
-        FormEntries e = WorkedCase();
-        for (const auto& [id, text] : row.texts)
-            e.Text(id) = text;
-        for (const auto& [id, choice] : row.choices)
-            e.Choice(id) = choice;
-        FormValues values;
-        const FormCalculation c = CalculateForm(e, values, FirstSatelliteBelowHorizon);
-        EXPECT_EQ(c.kind, FormCalculation::Refused) << row.what;
-        EXPECT_EQ(c.refusal.controlId, row.refusedId) << row.what;
-        EXPECT_EQ(c.refusal.message, row.message) << row.what;
-    }
-}
-
-TEST(FormEntries, TheHorizonRefusalLeavesTheFieldsAsRead)
-{
-    FormEntries e = WorkedCase();
-    e.Choice(IDC_SAT1_EAST) = 0;
-    FormValues values;
-    CalculateForm(e, values, FirstSatelliteBelowHorizon);
-    // Nothing is cleared, as after any refused entry.
-    EXPECT_EQ(values.m_dSat1LonDeg, 101.0);
-    EXPECT_EQ(values.m_nSat1AzCount, 30000);
-    EXPECT_EQ(values.m_nSat2AzCount, 34000);
-}

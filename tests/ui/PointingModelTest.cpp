@@ -14,9 +14,9 @@
 
 namespace {
 
-const ShownControl* Find(const std::vector<ShownControl>& shown, int id)
+const ShownText* Find(const ShownTexts& shown, int id)
 {
-    for (const ShownControl& c : shown) {
+    for (const ShownText& c : shown) {
         if (c.controlId == id)
             return &c;
     }
@@ -51,7 +51,7 @@ TEST(PointingModel, EveryFigureAndVerdictIsShownOnceWithItsName)
 {
     const PointingShown w = WorkedCaseShown(true, true);
     std::set<int> ids;
-    for (const ShownControl& c : w.shown) {
+    for (const ShownText& c : w.shown) {
         EXPECT_TRUE(ids.insert(c.controlId).second) << "shown twice: " << c.controlId;
         EXPECT_FALSE(c.name.empty()) << "no name: " << c.controlId;
     }
@@ -95,14 +95,14 @@ TEST(PointingModel, TextsAreTheReportsAndALabelIsNamedWithItsText)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const ShownControl* shown = Find(w.shown, c.id);
+        const ShownText* shown = Find(w.shown, c.id);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->text, c.text);
         EXPECT_EQ(shown->name, c.name);
         EXPECT_EQ(shown->name.find('\n'), std::string::npos);
     }
     EXPECT_NE(r.sun->satellites[1].strText.find(':'), std::string::npos); // a time, not "none"
-    const ShownControl* plot = Find(w.shown, PointingSkyPlotId());
+    const ShownText* plot = Find(w.shown, PointingSkyPlotId());
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->description, r.skyPlot->strDescription);
 }
@@ -111,7 +111,7 @@ TEST(PointingModel, WithoutAThirdSatelliteOrAClockItsControlsAreEmptyOrAbsent)
 {
     const PointingShown w = WorkedCaseShown(false, false);
     for (int row = 0; row < kPtValueRows; ++row) {
-        const ShownControl* c = Find(w.shown, PointingValueId(2, row));
+        const ShownText* c = Find(w.shown, PointingValueId(2, row));
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->text, "");
         EXPECT_FALSE(c->name.empty());
@@ -119,7 +119,7 @@ TEST(PointingModel, WithoutAThirdSatelliteOrAClockItsControlsAreEmptyOrAbsent)
     EXPECT_EQ(Find(w.shown, IDC_PT_SUN_NOW), nullptr);
     EXPECT_EQ(Find(w.shown, SunTimesId(0)), nullptr);
     // The check still says what it waits for.
-    const ShownControl* check = Find(w.shown, IDC_PT_CHECK_TEXT);
+    const ShownText* check = Find(w.shown, IDC_PT_CHECK_TEXT);
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->name.rfind("Check of the calibration: ", 0), 0u);
 }

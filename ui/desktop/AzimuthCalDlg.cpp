@@ -10,6 +10,7 @@
 #include "ui/model/EntryRanges.h"
 #include "ui/model/FormEntries.h"
 #include "ui/model/FormFields.h"
+#include "ui/model/FormModel.h"
 #include "ui/model/NumberText.h"
 #include "ui/model/PointingReport.h"
 #include "ui/model/ResourceIds.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -61,42 +63,31 @@ AzimuthCalibrationInput CAzimuthCalDlg::MakeInput() const
 
 void CAzimuthCalDlg::OnCalculate()
 {
+    // The field transfer tells the first refusal and focuses its box.
     if (!UpdateFields(true))
         return;
+    RunStep(CalculateAfterRead(*this, FirstSatelliteBelowHorizon));
+}
 
-    // Every entry is accepted; a satellite that the site cannot see would
-    // still give three good-looking numbers, so it is refused like an entry.
-    const AzimuthCalibrationInput input = MakeInput();
-    if (const int satellite = FirstSatelliteBelowHorizon(input); satellite != 0) {
-        const FormRefusal refusal = HorizonRefusal(satellite);
-        ShowMessage(refusal.message);
-        if (CWnd* box = GetDlgItem(refusal.controlId)) {
-            box->SetFocus();
-            box->SelectAllText();
-        }
-        return;
-    }
-
-    const AzimuthCalibrationResult result = SolveAzimuthCalibration(input);
-
-    if (result.nStatus == AzCalSatellitesTooClose) {
-        ShowMessage(LoadStringResource(IDS_SATELLITES_TOO_CLOSE));
-        ClearSatelliteFields(*this);
+void CAzimuthCalDlg::RunStep(const FormStep& step)
+{
+    if (step.message.Shows())
+        ShowMessage(step.message.text);
+    if (step.writeBack)
         UpdateFields(false);
-        if (CWnd* box = GetDlgItem(IDC_SAT1_LON_DEG))
-            box->SetFocus();
-        return;
+    // The Solution window lives until the focus has moved, as the form's
+    // own stack object would.
+    std::optional<CSolutionDlg> solution;
+    if (step.kind == FormStep::Solved) {
+        solution.emplace();
+        static_cast<SolutionFields&>(*solution) = step.solution;
+        solution->DoModal();
     }
-
-    CSolutionDlg solution;
-    const SolutionTexts texts = MakeSolutionTexts(result);
-    solution.m_strAzScaleFactor = texts.scaleFactor;
-    solution.m_strAzOffset = texts.offset;
-    solution.m_strAzConstant = texts.constant;
-    solution.DoModal();
-    // The operator's own texts stay in the boxes: nothing is written back.
-    if (CWnd* box = GetDlgItem(IDC_SITE_LAT_DEG))
+    if (CWnd* box = GetDlgItem(step.focusId)) {
         box->SetFocus();
+        if (step.selectAll)
+            box->SelectAllText();
+    }
 }
 
 // The parts of the form that belong to the window rather than to the
@@ -129,13 +120,18 @@ bool CAzimuthCalDlg::OnInitDialog()
 
 void CAzimuthCalDlg::OnSysCommand(UINT id, LPARAM param)
 {
-    if ((id & 0xFFF0) == IDM_ABOUT) {
+    switch (ChooseFormSystemCommand(id)) {
+    case FormMenuChoice::About: {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
-    } else if ((id & 0xFFF0) == IDM_POINTING) {
+        break;
+    }
+    case FormMenuChoice::Pointing:
         OnPointing();
-    } else {
+        break;
+    case FormMenuChoice::Default:
         CDialog::OnSysCommand(id, param);
+        break;
     }
 }
 

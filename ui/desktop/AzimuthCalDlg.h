@@ -6,6 +6,7 @@
 #include "engine/AzimuthCalibration.h"
 #include "platform/Dialog.h"
 #include "ui/model/FormFields.h"
+#include "ui/model/FormModel.h"
 
 /// The entry fields (m_dSiteLatDeg to m_nSat2AzCount, in transfer order)
 /// are FormValues', whose list TransferFields runs.
@@ -20,9 +21,12 @@ class CAzimuthCalDlg : public CDialog, public FormValues {
     /// Enter must never close the form: it runs Calculate instead.
     void OnOK() override;
 
-    /// The Calculate flow: read and check, solve, then show the results or
-    /// the too-close message.
+    /// The Calculate flow: read and check with the field transfer, then
+    /// the form's model's step after the read, run by RunStep.
     void OnCalculate();
+    /// Does what a step of the form's model asks, in its order: the
+    /// message, the write back, the Solution window, the focus.
+    void RunStep(const FormStep& step);
     /// The About entry opens the About window; every other command gets
     /// the dialog's default processing.
     void OnSysCommand(UINT id, LPARAM param);

@@ -330,7 +330,7 @@ void CPointingDlg::ShowValues()
 {
     const std::int64_t now = NowUtcSeconds();
     PointingShown shown = ShowPointing(*this, MagneticModelFolder(), {now, LocalOffsetAt});
-    for (const ShownControl& c : shown.shown) {
+    for (const ShownText& c : shown.shown) {
         CWnd* control = GetDlgItem(c.controlId);
         if (control == nullptr)
             continue;
@@ -341,10 +341,10 @@ void CPointingDlg::ShowValues()
             control->SetWindowText(c.text);
         QWidget* widget = control->GetSafeHwnd();
         const QString name = QString::fromStdString(c.name);
-        if (widget->accessibleName() != name)
+        if (!name.isEmpty() && widget->accessibleName() != name)
             widget->setAccessibleName(name);
         const QString description = QString::fromStdString(c.description);
-        if (widget->accessibleDescription() != description)
+        if (!description.isEmpty() && widget->accessibleDescription() != description)
             widget->setAccessibleDescription(description);
     }
     if (m_pSkyPlot != nullptr && shown.report.skyPlot) {

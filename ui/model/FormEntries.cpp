@@ -4,7 +4,6 @@
 #include "ui/model/NumberText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <stdexcept>
 
@@ -138,58 +137,6 @@ FormEntries WriteFormEntries(const FormValues& values)
     TextWriter writer{entries};
     VisitFormFields(shown, writer);
     return entries;
-}
-
-std::string FormatResultText(std::int32_t value)
-{
-    std::array<char, 24> text{};
-    std::snprintf(text.data(), text.size(), "%7ld", static_cast<long>(value));
-    return text.data();
-}
-
-SolutionTexts MakeSolutionTexts(const AzimuthCalibrationResult& result)
-{
-    return {FormatResultText(result.nScaleFactor),
-            result.bOffsetOutOfRange ? std::string("ERROR") : FormatResultText(result.nOffset),
-            FormatResultText(result.nConstant)};
-}
-
-FormRefusal HorizonRefusal(int satellite)
-{
-    return {satellite == 2 ? IDC_SAT2_LON_DEG : IDC_SAT1_LON_DEG,
-            FillMessage(kMsgSatelliteBelowHorizon, satellite == 2 ? "2" : "1")};
-}
-
-FormCalculation CalculateForm(const FormEntries& entries, FormValues& values,
-                              HorizonJudge belowHorizon)
-{
-    FormCalculation calculation;
-    calculation.refusal = ReadFormEntries(entries, values);
-    if (calculation.refusal.controlId != 0) {
-        calculation.kind = FormCalculation::Refused;
-        return calculation;
-    }
-
-    const AzimuthCalibrationInput input = MakeCalibrationInput(values);
-    if (const int satellite = belowHorizon(input); satellite != 0) {
-        calculation.kind = FormCalculation::Refused;
-        calculation.refusal = HorizonRefusal(satellite);
-        return calculation;
-    }
-
-    const AzimuthCalibrationResult result = SolveAzimuthCalibration(input);
-    if (result.nStatus == AzCalSatellitesTooClose) {
-        calculation.kind = FormCalculation::TooClose;
-        calculation.message = kMsgSatellitesTooClose;
-        ClearSatelliteFields(values);
-        calculation.written = WriteFormEntries(values);
-        calculation.focusId = IDC_SAT1_LON_DEG;
-        return calculation;
-    }
-
-    calculation.kind = FormCalculation::Solved;
-    calculation.solution = MakeSolutionTexts(result);
-    return calculation;
 }
 
 std::string BoxTextFromUtf16(std::u16string_view text)

@@ -1,15 +1,13 @@
 #pragma once
-// The input form's Calculate flow without its window: the boxes' texts and
-// the buttons' choices in, the one refusal, the too-close write-back or the
-// Solution window's three texts out. A front end without Qt (the web form)
-// runs this. The texts are read and written by running the form's own list
-// of fields (ui/model/FormFields.h), which the desktop form runs through its
-// field transfer.
+// The input form's boxes as texts: read into the form's fields and written
+// back from them by running the form's own list of fields
+// (ui/model/FormFields.h), which the desktop form runs through its field
+// transfer. A front end without Qt (the web form) reads its boxes with
+// this; the form's flows are its model's (ui/model/FormModel.h).
 
 #include "ui/model/FormFields.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -52,46 +50,6 @@ bool ReadFormCountsQuietly(const FormEntries& entries, FormValues& values);
 
 /// The texts and choices that writing the values into the form shows.
 FormEntries WriteFormEntries(const FormValues& values);
-
-/// "%7ld": right-aligned in at least seven characters.
-std::string FormatResultText(std::int32_t value);
-
-/// The Solution window's three texts; the offset is "ERROR" when it is out
-/// of range.
-struct SolutionTexts {
-    std::string scaleFactor;
-    std::string offset;
-    std::string constant;
-};
-SolutionTexts MakeSolutionTexts(const AzimuthCalibrationResult& result);
-
-/// One press of Calculate.
-struct FormCalculation {
-    enum Kind { Refused, TooClose, Solved };
-    Kind kind = Refused;
-    FormRefusal refusal;    ///< Refused: the box and its message
-    std::string message;    ///< TooClose: the message shown
-    FormEntries written;    ///< TooClose: what every box and pair shows after
-    int focusId = 0;        ///< TooClose: the box that gets the focus
-    SolutionTexts solution; ///< Solved: the Solution window's texts
-};
-
-/// Judges the case's satellites at its site before the solver: 1 or 2 for
-/// the first that the site cannot see, 0 when it sees both.
-/// FirstSatelliteBelowHorizon (ui/model/PointingReport.h) is the one judge; it is
-/// passed in because it rests on GeographicLib, which ui_core does not.
-using HorizonJudge = int (*)(const AzimuthCalibrationInput&);
-
-/// The refusal of a case whose satellite 1 or 2 is below the horizon: its
-/// longitude degree box, and the message naming it.
-FormRefusal HorizonRefusal(int satellite);
-
-/// Reads the entries into values; once every entry is accepted, refuses a
-/// satellite that belowHorizon judges below the horizon, as a refused entry
-/// is refused; solves, and on too close clears the six satellite values and
-/// writes all of them back, as the form does.
-FormCalculation CalculateForm(const FormEntries& entries, FormValues& values,
-                              HorizonJudge belowHorizon);
 
 /// A box's text as the transfer reads it from the toolkit's UTF-16: each
 /// code unit below 0x80 as itself, any other as the byte 0x80, which no

@@ -75,7 +75,6 @@ constexpr NamedMessage kPageMessages[] = {
     {"offlineRefused", kMsgPageOfflineRefused},
     {"startFailed", kMsgPageStartFailed},
     {"pointingNotLoaded", kMsgPagePointingNotLoaded},
-    {"resultSaid", kMsgPageResultSaid},
     {"windowMenu", kMsgPageWindowMenu},
     {"help", kMsgPageHelp},
     {"close", kMsgPageClose},

@@ -169,6 +169,12 @@ inline constexpr const char* kNameSunAzimuth = "Sun's true azimuth now";
 inline constexpr const char* kNameSunElevation = "Sun's geometric elevation now";
 inline constexpr const char* kNameSunTimesHeading = "Shadow times";
 inline constexpr const char* kNameSunTimes = "Satellite %1 shadow times";
+// The Solution window's results as a screen reader names them, and what it
+// reads of each as the window opens: %1 the result's name, %2 its number.
+inline constexpr const char* kNameScaleFactor = "Azimuth Scale Factor";
+inline constexpr const char* kNameOffset = "Azimuth Offset";
+inline constexpr const char* kNameConstant = "Azimuth Constant";
+inline constexpr const char* kMsgResultSaid = "%1: %2.";
 /// A label's name and its shown text, joined: %1 the name, %2 the text on
 /// one line.
 inline constexpr const char* kNameWithText = "%1: %2";
@@ -404,9 +410,6 @@ inline constexpr const char* kMsgPageStartFailed = "Ostraven could not start in 
 /// A message box, when the Pointing window's files cannot be fetched.
 inline constexpr const char* kMsgPagePointingNotLoaded =
     "The Pointing window could not be loaded. Check the connection, then open it again.";
-/// What a screen reader reads of each result as the Solution window opens:
-/// %1 the box's label, %2 its text.
-inline constexpr const char* kMsgPageResultSaid = "%1: %2.";
 /// The window frames' buttons, as a screen reader names them, and the
 /// message box's one button.
 inline constexpr const char* kMsgPageWindowMenu = "Window menu";

@@ -20,9 +20,9 @@ std::string NamedText(const char* name, const std::string& text)
 
 } // namespace
 
-std::vector<ShownControl> ShowPointingReport(const PointingReport& report)
+ShownTexts ShowPointingReport(const PointingReport& report)
 {
-    std::vector<ShownControl> shown;
+    ShownTexts shown;
     const auto box = [&](int id, const std::string& text, std::string name) {
         shown.push_back({id, text, std::move(name), {}});
     };

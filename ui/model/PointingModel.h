@@ -7,32 +7,26 @@
 
 #include "ui/model/PointingEntries.h"
 #include "ui/model/PointingReport.h"
+#include "ui/model/WindowModel.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-/// One control as a window shows it.
-struct ShownControl {
-    int controlId = 0;
-    std::string text;        ///< what the control shows
-    std::string name;        ///< its accessible name
-    std::string description; ///< its accessible description; empty for none
-};
 
 /// Every control that the report fills, in the window's reading order:
 /// the declination, each satellite's figures, the pair's and the check's
 /// figures and verdicts, the sky plot (its description), and with the Sun
 /// section the Sun's figures and each satellite's shadow times. A box that
 /// has no figure (no third satellite) shows an empty text.
-std::vector<ShownControl> ShowPointingReport(const PointingReport& report);
+ShownTexts ShowPointingReport(const PointingReport& report);
 
 /// The window for its fields at the clock's instant: the report, and the list
 /// that shows it. Run as the window opens, on Calculate once the boxes are
 /// read, and each time the Sun section's clock moves on.
 struct PointingShown {
     PointingReport report;
-    std::vector<ShownControl> shown;
+    ShownTexts shown;
 };
 PointingShown ShowPointing(const PointingValues& values,
                            const std::filesystem::path& magneticModelFolder,

@@ -3,6 +3,7 @@
 
 #include "web/core/FormBindings.h"
 
+#include "ui/model/FormModel.h"
 #include "ui/model/PointingReport.h"
 #include "web/core/OutcomeJson.h"
 
@@ -35,8 +36,8 @@ FormEntries ReadFormTexts(const char16_t* units, const std::int32_t* lengths,
 
 extern "C" {
 
-/// The boxes and pairs in transfer order, the opening form, the messages
-/// and the version, as JSON.
+/// The boxes and pairs in transfer order, the opening form and the
+/// version, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* ostraven_describe()
 {
     BindingAnswer() = FormDescriptionJson(OSTRAVEN_VERSION);
@@ -46,7 +47,7 @@ EMSCRIPTEN_KEEPALIVE const char* ostraven_describe()
 /// One press of Calculate on a freshly read form. units holds the ten
 /// boxes' texts one after the other, in the order of "boxIds", lengths[i]
 /// code units each; choices the four pairs' choices in the order of
-/// "groupIds". Returns the outcome as JSON.
+/// "groupIds". Returns the form model's step as JSON.
 EMSCRIPTEN_KEEPALIVE const char*
 ostraven_calculate(const char16_t* units, const std::int32_t* lengths, const std::int32_t* choices)
 {

@@ -61,26 +61,44 @@ std::string FormEntriesJson(const FormEntries& entries)
     return out + "}}";
 }
 
+std::string ShownTextsJson(const ShownTexts& shown)
+{
+    std::string out = "[";
+    for (const ShownText& entry : shown) {
+        out += out.size() > 1 ? ",{\"id\":" : "{\"id\":";
+        out += std::to_string(entry.controlId);
+        out += ",\"text\":" + JsonUtf8String(entry.text);
+        out += ",\"name\":" + JsonUtf8String(entry.name);
+        out += ",\"description\":" + JsonUtf8String(entry.description) + "}";
+    }
+    return out + "]";
+}
+
 std::string FormCalculationJson(const FormCalculation& c)
 {
-    switch (c.kind) {
-    case FormCalculation::Refused:
-        return "{\"kind\":\"refused\",\"controlId\":" + std::to_string(c.refusal.controlId) +
-               ",\"message\":" + JsonString(c.refusal.message) + "}";
-    case FormCalculation::TooClose: {
+    const FormStep& step = c.step;
+    static constexpr const char* kKinds[] = {"refused", "tooClose", "solved"};
+    std::string out = "{\"kind\":\"";
+    out += kKinds[step.kind];
+    out += "\",\"message\":";
+    out += step.message.Shows() ? ShownTextsJson(step.message.Shown()) : "null";
+    if (step.writeBack) {
         // The entries' own object, opened up so that its two members sit
-        // beside the message and the focus.
+        // beside the rest of the step.
         const std::string written = FormEntriesJson(c.written);
-        return "{\"kind\":\"tooClose\",\"message\":" + JsonString(c.message) + "," +
-               written.substr(1, written.size() - 2) + ",\"focusId\":" + std::to_string(c.focusId) +
-               "}";
+        out += ',';
+        out.append(written, 1, written.size() - 2);
     }
-    case FormCalculation::Solved:
-        return "{\"kind\":\"solved\",\"scaleFactor\":" + JsonString(c.solution.scaleFactor) +
-               ",\"offset\":" + JsonString(c.solution.offset) +
-               ",\"constant\":" + JsonString(c.solution.constant) + "}";
+    if (step.kind == FormStep::Solved) {
+        out += ",\"solution\":";
+        out += ShownTextsJson(SolutionShown(step.solution));
+        out += ",\"resultChars\":";
+        out += std::to_string(kMaxResultChars);
     }
-    return "{}";
+    out += ",\"focusId\":";
+    out += std::to_string(step.focusId);
+    out += step.selectAll ? ",\"select\":true}" : ",\"select\":false}";
+    return out;
 }
 
 std::string FormDescriptionJson(const char* version)
@@ -96,7 +114,7 @@ std::string FormDescriptionJson(const char* version)
         out += std::to_string(kFormGroupIds[i]);
     }
     out += "],\"boxTextUnits\":" + std::to_string(kMaxNumberTextChars);
-    out += ",\"initialForm\":" + FormEntriesJson(WriteFormEntries(FormValues{}));
+    out += ",\"initialForm\":" + FormEntriesJson(OpenForm().entries);
     // The page's part of the catalogue, by name: the page words nothing of
     // its own.
     out += ",\"messages\":{";

@@ -225,7 +225,7 @@ ostraven_pointing(const char16_t* formUnits, const std::int32_t* formLengths,
     values.m_nModelDay = day;
     const PointingShown shown = ShowPointing(values, kMagneticFolder, ReadClock(clock, clockCount));
     std::string list;
-    for (const ShownControl& c : shown.shown) {
+    for (const ShownText& c : shown.shown) {
         list += list.empty() ? "{" : ",{";
         list += "\"id\":" + std::to_string(c.controlId) + ",\"text\":" + JsonUtf8String(c.text) +
                 ",\"name\":" + JsonUtf8String(c.name) +

@@ -114,7 +114,11 @@ export async function loadCore() {
   /**
    * One press of Calculate. form: {texts: {controlId: string},
    * choices: {firstButtonId: 0 | 1 | -1}}; a missing box reads as empty,
-   * a missing choice as neither button checked.
+   * a missing choice as neither button checked. Returns the form model's
+   * step, for the page to do in order: {kind, message (the message box's
+   * shown texts, or null), texts and choices to write back (too close),
+   * solution (the Solution window's shown texts) and resultChars (solved),
+   * focusId, select}.
    */
   function calculate(form) {
     const texts = boxIds.map((id) => String(form?.texts?.[id] ?? '').slice(0, readUnits));
@@ -146,7 +150,6 @@ export async function loadCore() {
     /** The boxes and the pairs (by first button), in the order the form reads them. */
     boxIds: Object.freeze([...boxIds]),
     groupIds: Object.freeze([...groupIds]),
-    messages: Object.freeze({ ...described.messages }),
     version: described.version,
   });
 }

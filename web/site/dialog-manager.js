@@ -11,6 +11,7 @@ import { nextSerial } from './serial.js';
 import { text as catalogueText } from './texts.js';
 
 const kMargin = 4; // CSS px kept free around a window that has to shrink
+const kMessageTextId = 0xFFFF; // a message box's text, as the model numbers it
 
 /// Every window of the page, the modal stack above the main window, the
 /// window menu and the message boxes.
@@ -72,7 +73,14 @@ export class DialogManager {
 
   /// The program's one way of telling the operator something: a modal box
   /// with the exclamation icon and one OK, captioned with the program's title.
-  showMessage(text) {
+  /// `message` is the message box model's shown texts (its text, id 0xFFFF,
+  /// and the box's description, id 0), or a text of the page's own.
+  showMessage(message) {
+    const shown = typeof message === 'string'
+      ? [{ id: kMessageTextId, text: message }, { id: 0, description: message }]
+      : message;
+    const text = shown.find((entry) => entry.id === kMessageTextId)?.text ?? '';
+    const description = shown.find((entry) => entry.id === 0)?.description || text;
     const n = nextSerial();
     // A message box's menu can only move it, which a page cannot, or close it.
     const { SC_MOVE, SC_CLOSE } = this.systemCommands;
@@ -81,7 +89,7 @@ export class DialogManager {
     box.setAttribute('role', 'alertdialog');
     box.setAttribute('aria-modal', 'true');
     box.setAttribute('aria-labelledby', `caption-${n}`);
-    box.setAttribute('aria-describedby', `message-${n}`);
+
     box.style.font = templateFont(this.main.template);
     box.innerHTML = `<div class="titlebar"><span class="caption"></span>` +
       `<button type="button" class="close-box" tabindex="-1">\u2715</button></div>` +
@@ -94,6 +102,16 @@ export class DialogManager {
     const p = box.querySelector('p');
     p.id = `message-${n}`;
     p.textContent = text;
+    if (description === text) {
+      box.setAttribute('aria-describedby', p.id);
+    } else {
+      const said = document.createElement('span');
+      said.hidden = true;
+      said.id = `message-${n}-said`;
+      said.textContent = description;
+      box.append(said);
+      box.setAttribute('aria-describedby', said.id);
+    }
     const ok = box.querySelector('.buttons .push');
     const win = {
       element: box,

@@ -295,6 +295,59 @@ export class DialogWindow {
       client.prepend(box);
   }
 
+  /// What the window's model gives it to show: each entry's text, name and
+  /// description onto its control, the window's own (id 0) onto the window.
+  /// An empty name or description leaves the template's. `maxChars`, when
+  /// given, is the longest text each box takes.
+  show(shown, maxChars = 0) {
+    for (const { id, text, name, description } of shown) {
+      if (id === 0) {
+        if (description)
+          this.describe(description);
+        continue;
+      }
+      const control = this.control(id);
+      if (!control)
+        continue;
+      const target = control.focusTarget ?? control.element;
+      if (control.item.kind === 'edit') {
+        // A text that stays as it was keeps the operator's selection in
+        // its box.
+        if (target.value !== text)
+          target.value = text;
+        if (maxChars)
+          target.maxLength = maxChars;
+      } else if (control.item.kind === 'static') {
+        const span = control.element.querySelector(':scope > span');
+        if (span && span.textContent !== text)
+          span.textContent = text;
+        // A label that the window fills tells a screen reader when it
+        // changes.
+        if (span && target.getAttribute('role') !== 'status')
+          target.setAttribute('role', 'status');
+      }
+      if (name && target.getAttribute('aria-label') !== name)
+        target.setAttribute('aria-label', name);
+      if (description && target.getAttribute('aria-description') !== description)
+        target.setAttribute('aria-description', description);
+    }
+  }
+
+  /// The window's description, read out as it opens, in place of the
+  /// template's.
+  describe(text) {
+    const id = `${this.element.getAttribute('aria-labelledby')}-said`;
+    let said = document.getElementById(id);
+    if (!said) {
+      said = document.createElement('span');
+      said.hidden = true;
+      said.id = id;
+      this.element.append(said);
+    }
+    said.textContent = text;
+    this.element.setAttribute('aria-describedby', id);
+  }
+
   /// A control that the template does not have, in the phone layout only:
   /// a row of its own after the row of control `after`, and a tab stop
   /// after that control. `element` holds it; `focusTarget` takes the focus

@@ -138,27 +138,26 @@ async function start() {
       return;
     busy = true;
     try {
-      const result = core.calculate(readForm());
-      if (result.kind === 'refused') {
-        await manager.showMessage(result.message);
-        const box = form.item(result.controlId);
-        box.focus();
+      // The form model's step, done in its order: the message, the write
+      // back, the Solution window, then the focus.
+      const step = core.calculate(readForm());
+      if (step.message)
+        await manager.showMessage(step.message);
+      if (step.texts)
+        writeForm(step);
+      if (step.solution)
+        await runSolution(step);
+      const box = form.item(step.focusId);
+      box.focus();
+      if (step.select)
         box.select();
-      } else if (result.kind === 'tooClose') {
-        await manager.showMessage(result.message);
-        writeForm(result);
-        form.item(result.focusId).focus();
-      } else {
-        await runSolution(result);
-        form.item(N.IDC_SITE_LAT_DEG).focus();
-      }
     } finally {
       busy = false;
     }
   }
 
   // -- the Solution window -----------------------------------------------------
-  function runSolution(result) {
+  function runSolution({ solution: shown, resultChars }) {
     const solution = new DialogWindow(manager, N.IDD_SOLUTION, template(N.IDD_SOLUTION), {
       modal: true,
       onCommand: (id) => {
@@ -167,20 +166,12 @@ async function start() {
       },
       onCancel: () => solution.close(),
     });
-    const texts = [
-      [N.IDC_AZ_OFFSET, result.offset],
-      [N.IDC_AZ_SCALE_FACTOR, result.scaleFactor],
-      [N.IDC_AZ_CONSTANT, result.constant],
-    ];
-    for (const [id, text] of texts) {
-      const box = solution.item(id);
-      box.value = text;
-      box.maxLength = 20;
-    }
-    describeResults(solution, [N.IDC_AZ_SCALE_FACTOR, N.IDC_AZ_OFFSET, N.IDC_AZ_CONSTANT]);
+    solution.show(shown, resultChars);
     const running = manager.runModal(solution);
-    for (const [id] of texts)
-      shrinkToFit(solution, solution.item(id));
+    for (const { id } of shown) {
+      if (id !== 0)
+        shrinkToFit(solution, solution.item(id));
+    }
     return running;
   }
 
@@ -236,21 +227,6 @@ async function start() {
   document.documentElement.dataset.state = 'ready';
   performance.mark('ostraven-ready');
   document.documentElement.dataset.version = core.version;
-}
-
-/// A screen reader reads the results out as the window opens: each box's
-/// label and text lead the window's description.
-function describeResults(win, ids) {
-  const said = document.createElement('span');
-  said.hidden = true;
-  said.id = `${win.element.getAttribute('aria-labelledby')}-results`;
-  said.textContent = ids.map((id) => {
-    const box = win.item(id);
-    return text('resultSaid', box.getAttribute('aria-label'), box.value.trim());
-  }).join(' ');
-  win.element.append(said);
-  const note = win.element.getAttribute('aria-describedby');
-  win.element.setAttribute('aria-describedby', note ? `${said.id} ${note}` : said.id);
 }
 
 /// A long result (up to eleven characters) shows whole in a smaller font,

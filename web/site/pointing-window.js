@@ -248,54 +248,10 @@ export class PointingWindow {
 
   // -- the report --------------------------------------------------------------
 
-  /// Shows one control as the core's list gives it: its text, and what a
-  /// screen reader says of it. A figure that stays as it was keeps the
-  /// operator's selection in its box, each minute too.
-  showControl({ id, text, name, description }) {
-    const control = this.win.control(id);
-    if (!control)
-      return;
-    const target = control.focusTarget ?? control.element;
-    if (control.item.kind === 'edit') {
-      if (target.value !== text)
-        target.value = text;
-    } else {
-      const span = control.element.querySelector(':scope > span');
-      if (span && span.textContent !== text)
-        span.textContent = text;
-      // A label that the window fills tells a screen reader when it
-      // changes.
-      if (span && target.getAttribute('role') !== 'status')
-        target.setAttribute('role', 'status');
-    }
-    if (name && target.getAttribute('aria-label') !== name)
-      target.setAttribute('aria-label', name);
-    this.describe(control, target, description);
-  }
-
-  /// A description goes into a hidden paragraph of its own that the control
-  /// points to.
-  describe(control, target, description) {
-    let note = control.description;
-    if (!description && !note)
-      return;
-    if (!note) {
-      note = document.createElement('p');
-      note.className = 'visually-hidden';
-      note.id = `pointing-description-${control.item.id}`;
-      this.win.element.append(note);
-      control.description = note;
-      target.setAttribute('aria-describedby', note.id);
-    }
-    if (note.textContent !== description)
-      note.textContent = description;
-  }
-
   /// answer: the core's report and its list of what the window shows.
   show({ report, shown }) {
     this.report = report;
-    for (const c of shown)
-      this.showControl(c);
+    this.win.show(shown);
     this.paintPlot();
     if (this.heading !== null)
       this.showHeading(this.heading);

@@ -3,6 +3,7 @@
 // line. A case is ten box texts in transfer order, each as the hexadecimal
 // of its UTF-16 code units, four digits a unit ("-" for an empty text),
 // then the four choices, all separated by tabs.
+#include "ui/model/FormModel.h"
 #include "ui/model/PointingReport.h"
 #include "web/core/OutcomeJson.h"
 

@@ -178,8 +178,8 @@ async function main() {
   // offset, and no negative value.
   const usable = (text) => {
     const answer = JSON.parse(text);
-    return answer.kind === 'solved' && answer.offset !== 'ERROR' &&
-           ![answer.scaleFactor, answer.offset, answer.constant].some((t) => t.includes('-'));
+    const results = answer.solution?.filter((entry) => entry.id !== 0).map((entry) => entry.text) ?? [];
+    return answer.kind === 'solved' && !results.some((t) => t === 'ERROR' || t.includes('-'));
   };
   const usableDiffering = differing.filter((d) => usable(d.web) || usable(d.native)).length;
   if (differing.length) console.log(`  of which ${usableDiffering} with a usable result on either side`);
