@@ -8,7 +8,9 @@
 #include "ui/desktop/PointingDlg.h"
 #include "ui/model/ResourceIds.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -141,10 +143,17 @@ std::string ThroughTheForm(const Entries& e)
         choose(IDC_SAT2_EAST, IDC_SAT2_WEST, e.sat2.hemisphere);
         type(IDC_SAT2_AZ_COUNT, e.count2);
 
-        MessageCatcher catcher([&](const SeenMessage& message) { seen = message.text; });
-        WhenNextModal(
+        // One watcher reads whichever opens, the Solution window or a
+        // message box: two watchers would race for the box.
+        const ModalWatch watch = WhenNextModal(
             dlg.GetSafeHwnd(),
-            [&](QWidget*) {
+            [&](QWidget* window) {
+                if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                    seen = box->text().toStdString();
+                    ASSERT_NE(box->button(QMessageBox::Ok), nullptr);
+                    box->button(QMessageBox::Ok)->click();
+                    return;
+                }
                 CDialog* solution = CDialog::FromFocus();
                 ASSERT_NE(solution, nullptr);
                 const auto text = [&](int id) {
@@ -244,7 +253,7 @@ PointingSeen ThroughThePointingWindow(const CheckEntries& c)
         type(dlg, IDC_SAT2_LON_MIN, e.sat2.minutes);
         choose(dlg, IDC_SAT2_EAST, IDC_SAT2_WEST, e.sat2.hemisphere);
         type(dlg, IDC_SAT2_AZ_COUNT, e.count2);
-        WhenNextModal(dlg.GetSafeHwnd(), [&](QWidget*) {
+        const ModalWatch watch = WhenNextModal(dlg.GetSafeHwnd(), [&](QWidget*) {
             CDialog* w = CDialog::FromFocus();
             ASSERT_NE(w, nullptr);
             type(*w, IDC_PT_SAT3_LON_DEG, c.sat3.degrees);
