@@ -300,6 +300,40 @@ TEST(HelpTest, ListsTheCommandsTheAngleFormsAndTheRanges)
     }
 }
 
+TEST(HelpTest, ListsEveryExitStatus)
+{
+    const CliRun run = RunCliOn({"--help"});
+    const std::size_t start = run.out.find("Exit status:");
+    ASSERT_NE(start, std::string::npos) << run.out;
+    // The list wraps where it likes: read it as one line.
+    std::string list;
+    for (const char c : run.out.substr(start, run.out.find("See ", start) - start)) {
+        if (c != ' ' && c != '\n')
+            list.push_back(c);
+        else if (!list.empty() && list.back() != ' ')
+            list.push_back(' ');
+    }
+    const struct {
+        const char* name;
+        const char* expected;
+    } rows[] = {
+        {"Usable", "0 every result usable"},
+        {"Unusable", "1 no usable calibration ("},
+        {"BelowHorizon", "a satellite below the horizon"},
+        {"TooClose", "satellites too close"},
+        {"EqualCounts", "equal counts"},
+        {"OffsetError", "offset ERROR"},
+        {"NegativeValue", "a negative value"},
+        {"CheckCannotHold", "a check that cannot hold"},
+        {"BatchRowNotOk", "a batch row that is not ok"},
+        {"BadInput", "2 bad usage or input"},
+        {"UnwritableOutput", "output that cannot be written"},
+        {"Stopped", "130, 143, 129 batch stopped by SIGINT, SIGTERM, SIGHUP"},
+    };
+    for (const auto& row : rows)
+        EXPECT_NE(list.find(row.expected), std::string::npos) << row.name << " in: " << list;
+}
+
 TEST(HelpTest, EachCommandHasItsOwn)
 {
     const struct {
