@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,7 +63,7 @@ TEST(FormEntries, TheFirstBadEntryInTransferOrderIsReported)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        FormEntries e = WorkedCase();
+        FormEntries e = FirstWorkedCaseEntries();
         for (const auto& [id, text] : row.texts)
             e.Text(id) = text;
         FormValues values;
@@ -74,7 +75,7 @@ TEST(FormEntries, TheFirstBadEntryInTransferOrderIsReported)
 
 TEST(FormEntries, AValueRefusedByItsRangeIsStoredAndTheLaterOnesAreNot)
 {
-    FormEntries e = WorkedCase();
+    FormEntries e = FirstWorkedCaseEntries();
     e.Text(IDC_SAT2_LON_DEG) = "181";
     FormValues values;
     values.m_dSat1LonDeg = 7.0;
@@ -84,19 +85,35 @@ TEST(FormEntries, AValueRefusedByItsRangeIsStoredAndTheLaterOnesAreNot)
     EXPECT_EQ(values.m_dSat1LonDeg, 7.0);
 }
 
-TEST(FormEntries, TheWorkedCaseIsSolved)
+// The Solution window's "%7ld": right-aligned in seven places.
+std::string SevenWide(std::int32_t value)
 {
-    FormValues values;
-    const FormCalculation c = CalculateForm(WorkedCase(), values, FirstSatelliteBelowHorizon);
-    ASSERT_EQ(c.kind, FormCalculation::Solved);
-    EXPECT_EQ(c.solution.scaleFactor, "   1230");
-    EXPECT_EQ(c.solution.offset, "  31519");
-    EXPECT_EQ(c.solution.constant, "   7047");
+    std::string digits = std::to_string(value);
+    return std::string(digits.size() < 7 ? 7 - digits.size() : 0, ' ') + digits;
+}
+
+TEST(FormEntries, TheWorkedCasesAreSolved)
+{
+    for (const WorkedCase& worked : kWorkedCases) {
+        SCOPED_TRACE(worked.name);
+        FormValues values;
+        const FormCalculation c =
+            CalculateForm(WorkedCaseEntries(worked), values, FirstSatelliteBelowHorizon);
+        if (worked.tooClose) {
+            EXPECT_EQ(c.kind, FormCalculation::TooClose);
+            continue;
+        }
+        ASSERT_EQ(c.kind, FormCalculation::Solved);
+        EXPECT_EQ(c.solution.scaleFactor, SevenWide(worked.scale));
+        EXPECT_EQ(c.solution.offset,
+                  worked.offsetOutOfRange ? std::string("ERROR") : SevenWide(worked.offset));
+        EXPECT_EQ(c.solution.constant, SevenWide(worked.constant));
+    }
 }
 
 TEST(FormEntries, TooCloseClearsTheSatellitesAndShowsTheSiteInItsOwnForm)
 {
-    FormEntries e = WorkedCase();
+    FormEntries e = FirstWorkedCaseEntries();
     e.Text(IDC_SITE_LAT_DEG) = "045.50";
     e.Text(IDC_SITE_LAT_MIN) = "07";
     e.Text(IDC_SAT2_LON_DEG) = "101";
@@ -155,7 +172,7 @@ TEST(FormEntries, ASatelliteBelowTheHorizonIsRefusedBeforeTheSolver)
          "Please enter an integer between 40 and 65000."},
     };
     for (const Row& row : rows) {
-        FormEntries e = WorkedCase();
+        FormEntries e = FirstWorkedCaseEntries();
         for (const auto& [id, text] : row.texts)
             e.Text(id) = text;
         for (const auto& [id, choice] : row.choices)
@@ -170,7 +187,7 @@ TEST(FormEntries, ASatelliteBelowTheHorizonIsRefusedBeforeTheSolver)
 
 TEST(FormEntries, TheHorizonRefusalLeavesTheFieldsAsRead)
 {
-    FormEntries e = WorkedCase();
+    FormEntries e = FirstWorkedCaseEntries();
     e.Choice(IDC_SAT1_EAST) = 0;
     FormValues values;
     CalculateForm(e, values, FirstSatelliteBelowHorizon);
