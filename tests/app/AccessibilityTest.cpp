@@ -3,8 +3,8 @@
 #include "app/AzimuthCalApp.h"
 #include "support/ModalHelpers.h"
 #include "ui/desktop/AzimuthCalDlg.h"
-#include "ui/model/ResourceIds.h"
 #include "ui/desktop/SolutionDlg.h"
+#include "ui/model/ResourceIds.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -6,8 +6,8 @@
 #include "support/FormBoxes.h"
 #include "support/ModalHelpers.h"
 #include "ui/desktop/AzimuthCalDlg.h"
-#include "ui/model/ResourceIds.h"
 #include "ui/desktop/SolutionDlg.h"
+#include "ui/model/ResourceIds.h"
 
 #include <QAction>
 #include <QClipboard>

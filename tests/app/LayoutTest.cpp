@@ -11,8 +11,8 @@
 #include "ui/desktop/AboutDlg.h"
 #include "ui/desktop/AzimuthCalDlg.h"
 #include "ui/desktop/PointingDlg.h"
-#include "ui/model/ResourceIds.h"
 #include "ui/desktop/SolutionDlg.h"
+#include "ui/model/ResourceIds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
