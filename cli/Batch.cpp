@@ -377,14 +377,6 @@ class BatchRun {
         m_checkColumns.append(check->differenceDegrees.strNumber);
     }
 
-    void AppendInt(std::int32_t value)
-    {
-        char digits[16];
-        const std::to_chars_result written =
-            std::to_chars(std::begin(digits), std::end(digits), value);
-        m_text.append(digits, written.ptr);
-    }
-
     // Reads the row's case into m_input; false, with m_message saying why,
     // when the row is invalid.
     bool ReadRow(const CsvRecord& row)

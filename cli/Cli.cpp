@@ -37,9 +37,10 @@ constexpr const char* kFooter =
     "  its magnitude), minutes 0 to 59, azimuth counts 40 to 65000; look's --height\n"
     "  -1000 to 10000 metres above the WGS 84 ellipsoid\n"
     "Exit status:\n"
-    "  0 every result usable; 1 no usable calibration (satellites too close, offset\n"
-    "  ERROR, a negative value, or a batch row that is not ok); 2 bad usage or input,\n"
-    "  or output that cannot be written; 130, 143, 129 batch stopped by SIGINT,\n"
+    "  0 every result usable; 1 no usable calibration (a satellite below the horizon,\n"
+    "  satellites too close, equal counts, offset ERROR, a negative value, a check\n"
+    "  that cannot hold, or a batch row that is not ok); 2 bad usage or input, or\n"
+    "  output that cannot be written; 130, 143, 129 batch stopped by SIGINT,\n"
     "  SIGTERM, SIGHUP\n"
     "See ostraven-cli(1).";
 

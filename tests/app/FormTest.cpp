@@ -34,19 +34,24 @@ struct SolutionSeen {
 
 /// Arms a watcher that reads the next Solution window and closes it with
 /// the given key.
-void ReadNextSolution(CDialog& form, SolutionSeen& seen, Qt::Key closeKey = Qt::Key_Return)
+[[nodiscard]] ModalWatch
+ReadNextSolution(CDialog& form, SolutionSeen& seen, Qt::Key closeKey = Qt::Key_Return,
+                 std::source_location armedAt = std::source_location::current())
 {
-    WhenNextModal(form.GetSafeHwnd(), [&seen, closeKey](QWidget* window) {
-        seen.caption = window->windowTitle().toStdString();
-        auto* dlg = CDialog::FromFocus();
-        ASSERT_NE(dlg, nullptr);
-        ASSERT_EQ(dlg->GetTemplateId(), IDD_SOLUTION);
-        seen.scale = Box(*dlg, IDC_AZ_SCALE_FACTOR)->text().toStdString();
-        seen.offset = Box(*dlg, IDC_AZ_OFFSET)->text().toStdString();
-        seen.constant = Box(*dlg, IDC_AZ_CONSTANT)->text().toStdString();
-        seen.closeHadFocus = Focused() == dlg->GetDlgItem(IDCANCEL)->GetSafeHwnd();
-        QTest::keyClick(Focused(), closeKey);
-    });
+    return WhenNextModal(
+        form.GetSafeHwnd(),
+        [&seen, closeKey](QWidget* window) {
+            seen.caption = window->windowTitle().toStdString();
+            auto* dlg = CDialog::FromFocus();
+            ASSERT_NE(dlg, nullptr);
+            ASSERT_EQ(dlg->GetTemplateId(), IDD_SOLUTION);
+            seen.scale = Box(*dlg, IDC_AZ_SCALE_FACTOR)->text().toStdString();
+            seen.offset = Box(*dlg, IDC_AZ_OFFSET)->text().toStdString();
+            seen.constant = Box(*dlg, IDC_AZ_CONSTANT)->text().toStdString();
+            seen.closeHadFocus = Focused() == dlg->GetDlgItem(IDCANCEL)->GetSafeHwnd();
+            QTest::keyClick(Focused(), closeKey);
+        },
+        5000, armedAt);
 }
 
 TEST(Form, OpensWithZerosTheFirstButtonsAndTheFocusInTheLatitude)
@@ -106,7 +111,7 @@ TEST(Form, FirstWorkedCaseTypedWithTabAndArrows)
         type("34000");
         ASSERT_EQ(Focused(), Box(form.dlg, IDC_SAT2_AZ_COUNT));
 
-        ReadNextSolution(form.dlg, seen);
+        const ModalWatch solution = ReadNextSolution(form.dlg, seen);
         key(Qt::Key_Return);
 
         EXPECT_EQ(seen.caption, "Solution");
@@ -158,7 +163,7 @@ SolutionSeen RunCase(const Case& c, bool pasteLatitude)
         TypeInto(form.dlg, IDC_SAT2_LON_DEG, c.sat2Deg);
         QTest::mouseClick(Radio(form.dlg, IDC_SAT2_WEST), Qt::LeftButton);
         TypeInto(form.dlg, IDC_SAT2_AZ_COUNT, c.sat2Count);
-        ReadNextSolution(form.dlg, seen, Qt::Key_Escape);
+        const ModalWatch solution = ReadNextSolution(form.dlg, seen, Qt::Key_Escape);
         QTest::mouseClick(form.dlg.GetDlgItem(IDC_CALCULATE)->GetSafeHwnd(), Qt::LeftButton);
     });
     return seen;
@@ -430,7 +435,7 @@ TEST(About, OpensFromTheSystemMenuAndClosesEachWay)
         Form form;
         form.Run([&] {
             bool opened = false;
-            WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget* window) {
+            const ModalWatch watch = WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget* window) {
                 opened = true;
                 EXPECT_EQ(window->windowTitle(), "About Ostraven");
                 CDialog* about = CDialog::FromFocus();
@@ -507,7 +512,7 @@ TEST(Help, F1OpensTheManualAtTheTopicOfEachWindow)
         });
         QTest::keyClick(Focused(), Qt::Key_Return);
         EXPECT_EQ(catcher.messages.size(), 1u);
-        WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget*) {
+        const ModalWatch about = WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget*) {
             QTest::keyClick(Focused(), Qt::Key_F1);
             QTest::keyClick(Focused(), Qt::Key_Escape);
         });
@@ -518,7 +523,7 @@ TEST(Help, F1OpensTheManualAtTheTopicOfEachWindow)
               std::pair{IDC_SAT1_LON_DEG, "101"}, std::pair{IDC_SAT1_AZ_COUNT, "30000"},
               std::pair{IDC_SAT2_LON_DEG, "72"}, std::pair{IDC_SAT2_AZ_COUNT, "34000"}})
             TypeInto(form.dlg, id, text);
-        WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget*) {
+        const ModalWatch solution = WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget*) {
             QTest::keyClick(Focused(), Qt::Key_F1);
             QTest::keyClick(Focused(), Qt::Key_Escape);
         });
@@ -533,7 +538,7 @@ TEST(Help, F1OpensTheManualAtTheTopicOfEachWindow)
 
 TEST(Application, InitInstanceRunsTheFormAndEndsWhenItCloses)
 {
-    WhenNextModal(nullptr, [](QWidget* window) {
+    const ModalWatch form = WhenNextModal(nullptr, [](QWidget* window) {
         EXPECT_EQ(window->windowTitle(), "Ostraven");
         EXPECT_NE(theApp.m_pMainWnd, nullptr);
         QTest::keyClick(Focused(), Qt::Key_Escape);
@@ -605,7 +610,7 @@ double CentreOffset(const QRect& a, const QRect& b)
 Placement PlaceNextModal(Form& form, const std::function<void()>& open)
 {
     Placement seen;
-    WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget* window) {
+    const ModalWatch watch = WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget* window) {
         seen.frame = window->frameGeometry();
         seen.available = window->screen()->availableGeometry();
         QTest::keyClick(Focused(), Qt::Key_Escape);
@@ -660,7 +665,7 @@ TEST(SolutionWindow, HasItsOwnSystemMenuWithoutMinimize)
             TypeInto(form.dlg, id, text);
         QStringList entries;
         bool closedByMenu = false;
-        WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget* solution) {
+        const ModalWatch watch = WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget* solution) {
             ChooseFromSystemMenu("&Close\tAlt+F4", &entries);
             closedByMenu = !solution->isVisible();
         });

@@ -4,86 +4,48 @@
 #include "app/AzimuthCalApp.h"
 #include "cli/Cli.h"
 #include "support/ModalHelpers.h"
+#include "support/WorkedCases.h"
 #include "ui/desktop/AzimuthCalDlg.h"
 #include "ui/desktop/PointingDlg.h"
 #include "ui/model/ResourceIds.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
-/// One angle as the operator enters it: degrees, minutes, hemisphere.
-struct Angle {
-    const char* degrees;
-    const char* minutes;
-    char hemisphere; ///< N, S, E or W
-};
+using Angle = FormAngle;
 
 struct Entries {
-    const char* name;
+    std::string name;
     Angle siteLat, siteLon, sat1, sat2;
-    const char* count1;
-    const char* count2;
+    std::string count1;
+    std::string count2;
 };
 
-// The worked cases, and cases whose minutes or decimals test the
-// composition's last bit.
-const Entries kEntries[] = {
-    {"NorthernSiteSatellitesBothSides",
-     {"40", "0", 'N'},
-     {"90", "0", 'W'},
-     {"101", "0", 'W'},
-     {"72", "0", 'W'},
-     "30000",
-     "34000"},
-    {"SouthernSite",
-     {"33", "30", 'S'},
-     {"151", "0", 'E'},
-     {"156", "0", 'E'},
-     {"140", "0", 'E'},
-     "30000",
-     "34000"},
-    {"Satellite1OnMeridian",
-     {"40", "0", 'N'},
-     {"0", "0", 'E'},
-     {"0", "0", 'E'},
-     {"20", "0", 'E'},
-     "30000",
-     "34000"},
-    {"SymmetricAboutMeridian",
-     {"40", "0", 'N'},
-     {"90", "0", 'W'},
-     {"80", "0", 'W'},
-     {"100", "0", 'W'},
-     "30000",
-     "34000"},
-    {"NegativeOffset",
-     {"40", "0", 'N'},
-     {"90", "0", 'W'},
-     {"100", "0", 'W'},
-     {"120", "0", 'W'},
-     "100",
-     "5000"},
-    {"OffsetOutOfRange",
-     {"40", "0", 'N'},
-     {"90", "0", 'W'},
-     {"100", "0", 'W'},
-     {"101", "0", 'W'},
-     "1000",
-     "40000"},
-    {"SameLongitudeTwice",
-     {"40", "0", 'N'},
-     {"90", "0", 'W'},
-     {"101", "0", 'W'},
-     {"101", "0", 'W'},
-     "30000",
-     "34000"},
+Entries EntriesOf(const WorkedCase& c)
+{
+    return {c.name,
+            FormLatitude(c.siteLat),
+            FormLongitude(c.siteLon),
+            FormLongitude(c.sat1Lon),
+            FormLongitude(c.sat2Lon),
+            std::to_string(c.count1),
+            std::to_string(c.count2)};
+}
+
+// Cases whose minutes or decimals test the composition's last bit.
+const Entries kLastBitEntries[] = {
     {"MinutesInTheLastBit",
      {"51", "23", 'N'},
      {"0", "31", 'W'},
@@ -107,6 +69,16 @@ const Entries kEntries[] = {
      "40"},
 };
 
+// The worked cases, then the last-bit cases.
+std::vector<Entries> AllEntries()
+{
+    std::vector<Entries> all;
+    for (const WorkedCase& c : kWorkedCases)
+        all.push_back(EntriesOf(c));
+    all.insert(all.end(), std::begin(kLastBitEntries), std::end(kLastBitEntries));
+    return all;
+}
+
 class FrontEndsTest : public ::testing::TestWithParam<Entries> {};
 
 /// What the form's Solution window shows, trimmed as the command line
@@ -117,10 +89,10 @@ std::string ThroughTheForm(const Entries& e)
     theApp.m_pMainWnd = &dlg;
     std::string seen;
     RunModal(dlg, [&] {
-        const auto type = [&](int id, const char* text) {
+        const auto type = [&](int id, const std::string& text) {
             auto* box = static_cast<QLineEdit*>(dlg.GetDlgItem(id)->GetSafeHwnd());
             // Pasted, as a decimal must be; digits could be typed alike.
-            box->setText(QString::fromLatin1(text));
+            box->setText(QString::fromStdString(text));
         };
         const auto choose = [&](int first, int second, char hemisphere) {
             const int id = (hemisphere == 'S' || hemisphere == 'W') ? second : first;
@@ -141,10 +113,17 @@ std::string ThroughTheForm(const Entries& e)
         choose(IDC_SAT2_EAST, IDC_SAT2_WEST, e.sat2.hemisphere);
         type(IDC_SAT2_AZ_COUNT, e.count2);
 
-        MessageCatcher catcher([&](const SeenMessage& message) { seen = message.text; });
-        WhenNextModal(
+        // One watcher reads whichever opens, the Solution window or a
+        // message box: two watchers would race for the box.
+        const ModalWatch watch = WhenNextModal(
             dlg.GetSafeHwnd(),
-            [&](QWidget*) {
+            [&](QWidget* window) {
+                if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                    seen = box->text().toStdString();
+                    ASSERT_NE(box->button(QMessageBox::Ok), nullptr);
+                    box->button(QMessageBox::Ok)->click();
+                    return;
+                }
                 CDialog* solution = CDialog::FromFocus();
                 ASSERT_NE(solution, nullptr);
                 const auto text = [&](int id) {
@@ -167,7 +146,7 @@ std::string ThroughTheForm(const Entries& e)
 
 std::string Arg(const Angle& a)
 {
-    return std::string(a.degrees) + ":" + a.minutes + a.hemisphere;
+    return a.degrees + ":" + a.minutes + a.hemisphere;
 }
 
 TEST_P(FrontEndsTest, GiveTheSameIntegers)
@@ -190,9 +169,9 @@ TEST_P(FrontEndsTest, GiveTheSameIntegers)
     EXPECT_EQ(status, cli.starts_with("Azimuth") && cli.find("ERROR") == std::string::npos ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(SameEntries, FrontEndsTest, ::testing::ValuesIn(kEntries),
+INSTANTIATE_TEST_SUITE_P(SameEntries, FrontEndsTest, ::testing::ValuesIn(AllEntries()),
                          [](const ::testing::TestParamInfo<Entries>& row) {
-                             return std::string(row.param.name);
+                             return row.param.name;
                          });
 
 // The Pointing window and ostraven-cli on the same entries: look's
@@ -202,13 +181,13 @@ struct CheckEntries {
     const char* name;
     Entries form;
     Angle sat3;
-    const char* count3;
+    std::string count3;
 };
 
 const CheckEntries kCheckEntries[] = {
-    {"FirstWorkedCase", kEntries[0], {"87", "0", 'W'}, "31950"},
-    {"SouthernSite", kEntries[1], {"148", "30", 'E'}, "31000"},
-    {"NegativeOffset", kEntries[4], {"110", "0", 'W'}, "2500"},
+    {"FirstWorkedCase", EntriesOf(FirstWorkedCase()), {"87", "0", 'W'}, "31950"},
+    {"SouthernSite", EntriesOf(WorkedCaseNamed("SouthernSite")), {"148", "30", 'E'}, "31000"},
+    {"NegativeOffset", EntriesOf(WorkedCaseNamed("NegativeOffset")), {"110", "0", 'W'}, "2500"},
 };
 
 struct PointingSeen {
@@ -223,8 +202,9 @@ PointingSeen ThroughThePointingWindow(const CheckEntries& c)
     theApp.m_pMainWnd = &dlg;
     PointingSeen seen;
     RunModal(dlg, [&] {
-        const auto type = [](CDialog& w, int id, const char* text) {
-            static_cast<QLineEdit*>(w.GetDlgItem(id)->GetSafeHwnd())->setText(text);
+        const auto type = [](CDialog& w, int id, const std::string& text) {
+            static_cast<QLineEdit*>(w.GetDlgItem(id)->GetSafeHwnd())
+                ->setText(QString::fromStdString(text));
         };
         const auto choose = [](CDialog& w, int first, int second, char hemisphere) {
             const int id = (hemisphere == 'S' || hemisphere == 'W') ? second : first;
@@ -244,7 +224,7 @@ PointingSeen ThroughThePointingWindow(const CheckEntries& c)
         type(dlg, IDC_SAT2_LON_MIN, e.sat2.minutes);
         choose(dlg, IDC_SAT2_EAST, IDC_SAT2_WEST, e.sat2.hemisphere);
         type(dlg, IDC_SAT2_AZ_COUNT, e.count2);
-        WhenNextModal(dlg.GetSafeHwnd(), [&](QWidget*) {
+        const ModalWatch watch = WhenNextModal(dlg.GetSafeHwnd(), [&](QWidget*) {
             CDialog* w = CDialog::FromFocus();
             ASSERT_NE(w, nullptr);
             type(*w, IDC_PT_SAT3_LON_DEG, c.sat3.degrees);

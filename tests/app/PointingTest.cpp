@@ -82,7 +82,7 @@ struct Form {
     bool OpenPointing(const std::function<void(CDialog&)>& body)
     {
         bool opened = false;
-        WhenNextModal(dlg.GetSafeHwnd(), [&](QWidget*) {
+        const ModalWatch pointing = WhenNextModal(dlg.GetSafeHwnd(), [&](QWidget*) {
             CDialog* window = CDialog::FromFocus();
             ASSERT_NE(window, nullptr);
             opened = true;
@@ -172,7 +172,7 @@ TEST(Pointing, TheWindowMenuOpensItBeforeTheAboutEntry)
         form.EnterFirstCase(false);
         QStringList entries;
         bool opened = false;
-        WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget* window) {
+        const ModalWatch pointing = WhenNextModal(form.dlg.GetSafeHwnd(), [&](QWidget* window) {
             opened = true;
             EXPECT_EQ(window->windowTitle(), "Pointing and check");
             EXPECT_TRUE(window->isModal());

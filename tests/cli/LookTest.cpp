@@ -5,51 +5,75 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 // The figures are the engine's, which the pointing tests hold to a
 // published table and an independent formula; here what matters is how
-// they are shown.
+// they are shown: every figure of a whole line, the slant range included.
 
-TEST(LookTest, PrintsOneLinePerSatellite)
+struct PrintedLook {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+};
+
+const PrintedLook kPrintedLooks[] = {
+    {"OneLinePerSatellite",
+     {"look", "45N", "0", "0", "10E", "100E", "--date", "2026-06-01"},
+     "Satellite at 0: azimuth 180.00, elevation 38.20, range 37913.1 km, skew 0.00, "
+     "magnetic azimuth 178.50, declination 1.50\n"
+     "Satellite at 10: azimuth 165.99, elevation 37.25, range 37989.3 km, skew -9.93, "
+     "magnetic azimuth 164.49, declination 1.50\n"
+     "Satellite at 100: azimuth 82.86, elevation -15.42, range 43411.0 km, skew -44.86, "
+     "magnetic azimuth 81.36, declination 1.50, below the horizon\n"},
+    {"OneJsonArray",
+     {"look", "45", "0", "0:30W", "100", "--json", "--date", "2026-06-01"},
+     "[{\"longitude\": -0.5, \"azimuth\": 180.71, \"elevation\": 38.2, \"range_km\": "
+     "37913.3, \"below_horizon\": false, \"skew\": 0.5, \"magnetic_azimuth\": 179.21, "
+     "\"declination\": 1.5, \"compass\": \"ok\"}, {\"longitude\": 100.0, \"azimuth\": 82.86, "
+     "\"elevation\": -15.42, \"range_km\": 43411.0, \"below_horizon\": true, \"skew\": "
+     "-44.86, \"magnetic_azimuth\": 81.36, \"declination\": 1.5, \"compass\": "
+     "\"ok\"}]\n"},
+    // A satellite a hair below the horizon shows the rounded figure's sign:
+    // 0.00, on the horizon, not -0.00 below it.
+    {"AnElevationThatRoundsToZeroHasNoSign",
+     {"look", "0", "0", "81.302", "--date", "2026-06-01"},
+     "Satellite at 81.302: azimuth 90.00, elevation 0.00, range 41679.2 km, "
+     "skew 90.00, magnetic azimuth 93.84, declination -3.84\n"},
+    // Straight overhead a satellite has no azimuth, nor a skew.
+    {"OverheadThereIsNoAzimuth",
+     {"look", "0", "0", "0", "--date", "2026-06-01"},
+     "Satellite at 0: azimuth none, elevation 90.00, range 35786.0 km, skew "
+     "none, magnetic azimuth none, declination -3.84\n"},
+    {"OverheadThereIsNoAzimuthInJson",
+     {"look", "--json", "0", "0", "0", "--date", "2026-06-01"},
+     "[{\"longitude\": 0.0, \"azimuth\": null, \"elevation\": 90.0, "
+     "\"range_km\": 35786.0, \"below_horizon\": false, \"skew\": null, "
+     "\"magnetic_azimuth\": null, \"declination\": -3.84, "
+     "\"compass\": \"ok\"}]\n"},
+    {"HeightMovesTheSiteUp",
+     {"look", "45", "0", "10", "--height", "9000", "--date", "2026-06-01"},
+     "Satellite at 10: azimuth 165.99, elevation 37.24, range 37983.9 km, "
+     "skew -9.93, magnetic azimuth 164.51, declination 1.48\n"},
+};
+
+TEST(LookTest, PrintsEveryFigure)
 {
-    const CliRun run = RunCliOn({"look", "45N", "0", "0", "10E", "100E", "--date", "2026-06-01"});
-    EXPECT_EQ(run.status, kExitOk);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              "Satellite at 0: azimuth 180.00, elevation 38.20, range 37913.1 km, skew 0.00, "
-              "magnetic azimuth 178.50, declination 1.50\n"
-              "Satellite at 10: azimuth 165.99, elevation 37.25, range 37989.3 km, skew -9.93, "
-              "magnetic azimuth 164.49, declination 1.50\n"
-              "Satellite at 100: azimuth 82.86, elevation -15.42, range 43411.0 km, skew -44.86, "
-              "magnetic azimuth 81.36, declination 1.50, below the horizon\n");
+    for (const PrintedLook& row : kPrintedLooks) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = RunCliOn(row.args);
+        EXPECT_EQ(run.status, kExitOk);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, row.out);
+    }
 }
 
-TEST(LookTest, PrintsOneJsonArray)
+// JSON agrees with the line on a hair below the horizon.
+TEST(LookTest, AnElevationThatRoundsToZeroHasNoSignInJson)
 {
-    const CliRun run =
-        RunCliOn({"look", "45", "0", "0:30W", "100", "--json", "--date", "2026-06-01"});
-    EXPECT_EQ(run.status, kExitOk);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(
-        run.out,
-        "[{\"longitude\": -0.5, \"azimuth\": 180.71, \"elevation\": 38.2, \"range_km\": "
-        "37913.3, \"below_horizon\": false, \"skew\": 0.5, \"magnetic_azimuth\": 179.21, "
-        "\"declination\": 1.5, \"compass\": \"ok\"}, {\"longitude\": 100.0, \"azimuth\": 82.86, "
-        "\"elevation\": -15.42, \"range_km\": 43411.0, \"below_horizon\": true, \"skew\": "
-        "-44.86, \"magnetic_azimuth\": 81.36, \"declination\": 1.5, \"compass\": "
-        "\"ok\"}]\n");
-}
-
-// A satellite a hair below the horizon shows the rounded figure's sign:
-// 0.00, on the horizon, not -0.00 below it; JSON agrees with the line.
-TEST(LookTest, AnElevationThatRoundsToZeroHasNoSign)
-{
-    CliRun run = RunCliOn({"look", "0", "0", "81.302", "--date", "2026-06-01"});
-    EXPECT_EQ(run.out, "Satellite at 81.302: azimuth 90.00, elevation 0.00, range 41679.2 km, "
-                       "skew 90.00, magnetic azimuth 93.84, declination -3.84\n");
-    run = RunCliOn({"look", "0", "0", "81.302", "--json"});
+    const CliRun run = RunCliOn({"look", "0", "0", "81.302", "--json"});
     EXPECT_NE(run.out.find("\"elevation\": 0.0, "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"below_horizon\": false"), std::string::npos) << run.out;
 }
@@ -89,20 +113,6 @@ TEST(LookTest, TheHorizonIsTheShownElevations)
     }
 }
 
-// Straight overhead a satellite has no azimuth, nor a skew.
-TEST(LookTest, OverheadThereIsNoAzimuth)
-{
-    const CliRun run = RunCliOn({"look", "0", "0", "0", "--date", "2026-06-01"});
-    EXPECT_EQ(run.status, kExitOk);
-    EXPECT_EQ(run.out, "Satellite at 0: azimuth none, elevation 90.00, range 35786.0 km, skew "
-                       "none, magnetic azimuth none, declination -3.84\n");
-    const CliRun json = RunCliOn({"look", "--json", "0", "0", "0", "--date", "2026-06-01"});
-    EXPECT_EQ(json.out, "[{\"longitude\": 0.0, \"azimuth\": null, \"elevation\": 90.0, "
-                        "\"range_km\": 35786.0, \"below_horizon\": false, \"skew\": null, "
-                        "\"magnetic_azimuth\": null, \"declination\": -3.84, "
-                        "\"compass\": \"ok\"}]\n");
-}
-
 // -0 is 0, as a longitude and as a height.
 TEST(LookTest, MinusZeroIsZero)
 {
@@ -132,12 +142,10 @@ TEST(LookTest, DueNorthIsZero)
 
 TEST(LookTest, HeightMovesTheSiteUp)
 {
-    const CliRun low = RunCliOn({"look", "45", "0", "10"});
+    const CliRun low = RunCliOn({"look", "45", "0", "10", "--date", "2026-06-01"});
     const CliRun high =
         RunCliOn({"look", "45", "0", "10", "--height", "9000", "--date", "2026-06-01"});
     EXPECT_EQ(high.status, kExitOk);
-    EXPECT_EQ(high.out, "Satellite at 10: azimuth 165.99, elevation 37.24, range 37983.9 km, "
-                        "skew -9.93, magnetic azimuth 164.51, declination 1.48\n");
     EXPECT_NE(high.out, low.out);
 }
 

@@ -1,13 +1,16 @@
 #include "CliRun.h"
 
 #include "cli/Report.h"
+#include "support/WorkedCases.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,56 +55,58 @@ void PrintTo(const SolveCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const SolveCase kWorkedCases[] = {
+// The worked cases' results, as solve prints them.
+SolveCase Solved(const char* name, const WorkedCase& w, Args entries)
+{
+    if (w.tooClose)
+        return {name, std::move(entries), kExitNoCalibration, "", kTooCloseJson, kTooCloseLine};
+    const std::string numbers = "{\"scale_factor\": " + std::to_string(w.scale) + ", \"offset\": " +
+                                (w.offsetOutOfRange ? "null" : std::to_string(w.offset)) +
+                                ", \"constant\": " + std::to_string(w.constant) + ", \"status\": ";
+    if (w.offsetOutOfRange)
+        return {name,
+                std::move(entries),
+                kExitNoCalibration,
+                Lines(w.scale, "ERROR", w.constant),
+                numbers + "\"offset_error\"}\n",
+                ""};
+    return {name,
+            std::move(entries),
+            kExitOk,
+            Lines(w.scale, std::to_string(w.offset), w.constant),
+            numbers + "\"ok\"}\n",
+            ""};
+}
+
+// Each worked case typed as a technician might type it, by the case whose
+// results it must give.
+const struct {
+    const char* name;
+    const char* workedCase;
+    Args entries;
+} kSpelledWorkedCases[] = {
     {"NorthernSiteLetters",
-     {"40N", "90W", "101W", "30000", "72W", "34000"},
-     kExitOk,
-     Lines(1230, "31519", 7047),
-     "{\"scale_factor\": 1230, \"offset\": 31519, \"constant\": 7047, \"status\": \"ok\"}\n",
-     ""},
+     "NorthernSiteSatellitesBothSides",
+     {"40N", "90W", "101W", "30000", "72W", "34000"}},
     {"NorthernSiteSigned",
-     {"40", "-90", "-101", "30000", "-72", "34000"},
-     kExitOk,
-     Lines(1230, "31519", 7047),
-     "{\"scale_factor\": 1230, \"offset\": 31519, \"constant\": 7047, \"status\": \"ok\"}\n",
-     ""},
-    {"SouthernSiteMinutes",
-     {"33:30S", "151E", "156:0E", "30000", "140e", "34000"},
-     kExitOk,
-     Lines(2197, "31251", 12589),
-     "{\"scale_factor\": 2197, \"offset\": 31251, \"constant\": 12589, \"status\": \"ok\"}\n",
-     ""},
-    {"Satellite1OnMeridian",
-     {"40:0N", "0", "0E", "30000", "20", "34000"},
-     kExitOk,
-     Lines(1786, "30000", 10231),
-     "{\"scale_factor\": 1786, \"offset\": 30000, \"constant\": 10231, \"status\": \"ok\"}\n",
-     ""},
+     "NorthernSiteSatellitesBothSides",
+     {"40", "-90", "-101", "30000", "-72", "34000"}},
+    {"SouthernSiteMinutes", "SouthernSite", {"33:30S", "151E", "156:0E", "30000", "140e", "34000"}},
+    {"Satellite1OnMeridian", "Satellite1OnMeridian", {"40:0N", "0", "0E", "30000", "20", "34000"}},
     {"SymmetricAboutMeridian",
-     {"40", "90:0W", "80W", "30000", "-100", "34000"},
-     kExitOk,
-     Lines(1781, "32000", 10204),
-     "{\"scale_factor\": 1781, \"offset\": 32000, \"constant\": 10204, \"status\": \"ok\"}\n",
-     ""},
-    {"NegativeOffset",
-     {"40N", "-90", "100W", "100", "120w", "5000"},
-     kExitOk,
-     Lines(2205, "63160", 12631),
-     "{\"scale_factor\": 2205, \"offset\": 63160, \"constant\": 12631, \"status\": \"ok\"}\n",
-     ""},
-    {"OffsetOutOfRange",
-     {"40", "-90", "-100", "1000", "-101", "40000"},
-     kExitNoCalibration,
-     Lines(348002, "ERROR", 1993902),
-     "{\"scale_factor\": 348002, \"offset\": null, \"constant\": 1993902, \"status\": "
-     "\"offset_error\"}\n",
-     ""},
-    {"SameLongitudeTwice",
-     {"40N", "90W", "101W", "30000", "-101", "34000"},
-     kExitNoCalibration,
-     "",
-     kTooCloseJson,
-     kTooCloseLine},
+     "SymmetricAboutMeridian",
+     {"40", "90:0W", "80W", "30000", "-100", "34000"}},
+    {"NegativeOffset", "NegativeOffset", {"40N", "-90", "100W", "100", "120w", "5000"}},
+    {"OffsetOutOfRange", "OffsetOutOfRange", {"40", "-90", "-100", "1000", "-101", "40000"}},
+    {"SameLongitudeTwice", "SameLongitudeTwice", {"40N", "90W", "101W", "30000", "-101", "34000"}},
+    // Exchanging the satellites with their counts changes nothing.
+    {"SatellitesExchanged",
+     "NorthernSiteSatellitesBothSides",
+     {"40N", "90W", "72W", "34000", "101W", "30000"}},
+};
+
+// The cases around them, each with what it prints.
+const SolveCase kOtherCases[] = {
     // Close but not too close: the constant passes the 32-bit range and comes
     // out negative, which the Solution window's note calls an error.
     {"NegativeConstant",
@@ -165,14 +170,16 @@ const SolveCase kWorkedCases[] = {
      "\"counts_equal\"}\n",
      "ostraven-cli: The two azimuth counts are equal: the sensor did not move between the "
      "satellites.\n"},
-    // Exchanging the satellites with their counts changes nothing.
-    {"SatellitesExchanged",
-     {"40N", "90W", "72W", "34000", "101W", "30000"},
-     kExitOk,
-     Lines(1230, "31519", 7047),
-     "{\"scale_factor\": 1230, \"offset\": 31519, \"constant\": 7047, \"status\": \"ok\"}\n",
-     ""},
 };
+
+std::vector<SolveCase> SolveCases()
+{
+    std::vector<SolveCase> cases;
+    for (const auto& row : kSpelledWorkedCases)
+        cases.push_back(Solved(row.name, WorkedCaseNamed(row.workedCase), row.entries));
+    cases.insert(cases.end(), std::begin(kOtherCases), std::end(kOtherCases));
+    return cases;
+}
 
 class SolveCaseTest : public ::testing::TestWithParam<SolveCase> {};
 
@@ -194,7 +201,7 @@ TEST_P(SolveCaseTest, PrintsOneJsonObject)
     EXPECT_EQ(run.err, c.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedCases, SolveCaseTest, ::testing::ValuesIn(kWorkedCases),
+INSTANTIATE_TEST_SUITE_P(WorkedCases, SolveCaseTest, ::testing::ValuesIn(SolveCases()),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -298,6 +305,40 @@ TEST(HelpTest, ListsTheCommandsTheAngleFormsAndTheRanges)
           "0:7W", "0 to 90", "0 to 180", "0 to 59", "40 to 65000"}) {
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
     }
+}
+
+TEST(HelpTest, ListsEveryExitStatus)
+{
+    const CliRun run = RunCliOn({"--help"});
+    const std::size_t start = run.out.find("Exit status:");
+    ASSERT_NE(start, std::string::npos) << run.out;
+    // The list wraps where it likes: read it as one line.
+    std::string list;
+    for (const char c : run.out.substr(start, run.out.find("See ", start) - start)) {
+        if (c != ' ' && c != '\n')
+            list.push_back(c);
+        else if (!list.empty() && list.back() != ' ')
+            list.push_back(' ');
+    }
+    const struct {
+        const char* name;
+        const char* expected;
+    } rows[] = {
+        {"Usable", "0 every result usable"},
+        {"Unusable", "1 no usable calibration ("},
+        {"BelowHorizon", "a satellite below the horizon"},
+        {"TooClose", "satellites too close"},
+        {"EqualCounts", "equal counts"},
+        {"OffsetError", "offset ERROR"},
+        {"NegativeValue", "a negative value"},
+        {"CheckCannotHold", "a check that cannot hold"},
+        {"BatchRowNotOk", "a batch row that is not ok"},
+        {"BadInput", "2 bad usage or input"},
+        {"UnwritableOutput", "output that cannot be written"},
+        {"Stopped", "130, 143, 129 batch stopped by SIGINT, SIGTERM, SIGHUP"},
+    };
+    for (const auto& row : rows)
+        EXPECT_NE(list.find(row.expected), std::string::npos) << row.name << " in: " << list;
 }
 
 TEST(HelpTest, EachCommandHasItsOwn)

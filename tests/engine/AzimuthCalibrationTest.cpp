@@ -1,5 +1,6 @@
 #include "engine/AzimuthCalibration.h"
 #include "engine/LookAngle.h"
+#include "support/WorkedCases.h"
 
 #include <gtest/gtest.h>
 
@@ -41,52 +42,38 @@ void ExpectResult(const AzimuthCalibrationResult& actual, const AzimuthCalibrati
 // ---------------------------------------------------------------------------
 // Worked cases, and the properties that every one of them must keep.
 
-struct WorkedCase {
-    const char* name;
-    AzimuthCalibrationInput input;
-    AzimuthCalibrationResult expected;
-};
-
-void PrintTo(const WorkedCase& c, std::ostream* os)
+AzimuthCalibrationInput InputOf(const WorkedCase& c)
 {
-    *os << c.name;
+    return {c.siteLat, c.siteLon, c.sat1Lon, c.sat2Lon, c.count1, c.count2};
 }
 
-const WorkedCase kWorkedCases[] = {
-    {"NorthernSiteSatellitesBothSides",
-     {40.0, -90.0, -101.0, -72.0, 30000, 34000},
-     Ok(1230, 31519, 7047)},
-    {"SouthernSite", {-33.5, 151.0, 156.0, 140.0, 30000, 34000}, Ok(2197, 31251, 12589)},
-    {"Satellite1OnMeridian", {40.0, 0.0, 0.0, 20.0, 30000, 34000}, Ok(1786, 30000, 10231)},
-    {"SymmetricAboutMeridian", {40.0, -90.0, -80.0, -100.0, 30000, 34000}, Ok(1781, 32000, 10204)},
-    // -2375.67 rounds to -2376, delivered as 65536 - 2376.
-    {"NegativeOffset", {40.0, -90.0, -100.0, -120.0, 100, 5000}, Ok(2205, 63160, 12631)},
-    // Unrounded offset -389796.6.
-    {"OffsetOutOfRange",
-     {40.0, -90.0, -100.0, -101.0, 1000, 40000},
-     OkOffsetOutOfRange(348002, 1993902)},
-    {"SameLongitudeTwice", {40.0, -90.0, -101.0, -101.0, 30000, 34000}, kTooClose},
-};
+AzimuthCalibrationResult ExpectedOf(const WorkedCase& c)
+{
+    if (c.tooClose)
+        return kTooClose;
+    return c.offsetOutOfRange ? OkOffsetOutOfRange(c.scale, c.constant)
+                              : Ok(c.scale, c.offset, c.constant);
+}
 
 class WorkedCaseTest : public ::testing::TestWithParam<WorkedCase> {};
 
 TEST_P(WorkedCaseTest, GivesItsResults)
 {
-    ExpectResult(SolveAzimuthCalibration(GetParam().input), GetParam().expected);
+    ExpectResult(SolveAzimuthCalibration(InputOf(GetParam())), ExpectedOf(GetParam()));
 }
 
 // The southern frame is the mirror of the northern one, so every angle
 // changes sign and every result stays.
 TEST_P(WorkedCaseTest, NegatedSiteLatitudeGivesSameResults)
 {
-    AzimuthCalibrationInput in = GetParam().input;
+    AzimuthCalibrationInput in = InputOf(GetParam());
     in.dSiteLatitude = -in.dSiteLatitude;
-    ExpectResult(SolveAzimuthCalibration(in), GetParam().expected);
+    ExpectResult(SolveAzimuthCalibration(in), ExpectedOf(GetParam()));
 }
 
 TEST_P(WorkedCaseTest, SiteOnEquatorIgnoresSignOfZeroLatitude)
 {
-    AzimuthCalibrationInput plus = GetParam().input;
+    AzimuthCalibrationInput plus = InputOf(GetParam());
     plus.dSiteLatitude = 0.0;
     AzimuthCalibrationInput minus = plus;
     minus.dSiteLatitude = -0.0;
@@ -95,30 +82,30 @@ TEST_P(WorkedCaseTest, SiteOnEquatorIgnoresSignOfZeroLatitude)
 
 TEST_P(WorkedCaseTest, SwappedSatellitesWithTheirCountsGiveSameResults)
 {
-    const AzimuthCalibrationInput& in = GetParam().input;
+    const AzimuthCalibrationInput in = InputOf(GetParam());
     const AzimuthCalibrationInput swapped{in.dSiteLatitude,  in.dSiteLongitude, in.dSat2Longitude,
                                           in.dSat1Longitude, in.nSat2AzCount,   in.nSat1AzCount};
-    ExpectResult(SolveAzimuthCalibration(swapped), GetParam().expected);
+    ExpectResult(SolveAzimuthCalibration(swapped), ExpectedOf(GetParam()));
 }
 
 // Exchanging only the counts mirrors the line: same slope magnitude, offset
 // count1 + count2 - offset (checked on the first case below).
 TEST_P(WorkedCaseTest, SwappedCountsKeepScaleFactorAndConstant)
 {
-    AzimuthCalibrationInput in = GetParam().input;
+    AzimuthCalibrationInput in = InputOf(GetParam());
     std::swap(in.nSat1AzCount, in.nSat2AzCount);
     const AzimuthCalibrationResult r = SolveAzimuthCalibration(in);
-    EXPECT_EQ(r.nStatus, GetParam().expected.nStatus);
-    EXPECT_EQ(r.nScaleFactor, GetParam().expected.nScaleFactor);
-    EXPECT_EQ(r.nConstant, GetParam().expected.nConstant);
+    EXPECT_EQ(r.nStatus, ExpectedOf(GetParam()).nStatus);
+    EXPECT_EQ(r.nScaleFactor, ExpectedOf(GetParam()).nScaleFactor);
+    EXPECT_EQ(r.nConstant, ExpectedOf(GetParam()).nConstant);
 }
 
 TEST_P(WorkedCaseTest, EqualCountsGiveFlatLine)
 {
-    AzimuthCalibrationInput in = GetParam().input;
+    AzimuthCalibrationInput in = InputOf(GetParam());
     in.nSat2AzCount = in.nSat1AzCount;
     const AzimuthCalibrationResult expected =
-        GetParam().expected.nStatus == AzCalOk ? Ok(0, in.nSat1AzCount, 0) : kTooClose;
+        ExpectedOf(GetParam()).nStatus == AzCalOk ? Ok(0, in.nSat1AzCount, 0) : kTooClose;
     ExpectResult(SolveAzimuthCalibration(in), expected);
 }
 
@@ -127,8 +114,10 @@ INSTANTIATE_TEST_SUITE_P(AzimuthCalibration, WorkedCaseTest, ::testing::ValuesIn
 TEST(AzimuthCalibration, SwappedCountsMirrorOffsetAboutMeanCount)
 {
     // 30000 + 34000 - 31518.92 = 32481.08
-    ExpectResult(SolveAzimuthCalibration({40.0, -90.0, -101.0, -72.0, 34000, 30000}),
-                 Ok(1230, 32481, 7047));
+    const WorkedCase& first = FirstWorkedCase();
+    AzimuthCalibrationInput in = InputOf(first);
+    std::swap(in.nSat1AzCount, in.nSat2AzCount);
+    ExpectResult(SolveAzimuthCalibration(in), Ok(first.scale, 32481, first.constant));
 }
 
 // 0.00005 degrees apart: separated enough to go on, but the

@@ -5,12 +5,15 @@
 // as a changed bit long before it moves a rounded count.
 #include "engine/AzimuthCalibration.h"
 #include "engine/LookAngle.h"
+#include "support/WorkedCases.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -32,10 +35,14 @@ struct BitCase {
     std::array<std::uint64_t, kRecordDoubles> record; ///< field by field, in declaration order
 };
 
-const BitCase kBitCases[] = {
+// The worked cases' records, their entries and results the shared ones.
+struct WorkedRecord {
+    const char* name;
+    std::array<std::uint64_t, kRecordDoubles> record;
+};
+
+const WorkedRecord kWorkedRecords[] = {
     {"NorthernSiteSatellitesBothSides",
-     {0x1.4p+5, -0x1.68p+6, -0x1.94p+6, -0x1.2p+6, 30000, 34000},
-     {0, 1230, 31519, false, 7047},
      {0xbff921fb82c2bd7full, 0x3fe65718743b531cull, 0x0000000000000000ull, 0xbff41b2f9bcefe00ull,
       0x40cf553a0b67cb24ull, 0x40bfad398e8553c5ull, 0x40cd9b53046534c4ull, 0x40bfad387338fa39ull,
       0xc0d85f68140eefd9ull, 0x0000000000000000ull, 0xbf4137933191b6ceull, 0xc0a7b3125438810aull,
@@ -43,8 +50,6 @@ const BitCase kBitCases[] = {
       0x3fefffffffffff79ull, 0xbe873f48335cb393ull, 0x0000000000000000ull, 0xbe7de2d247ca9f05ull,
       0xbfe491b771e4e0eeull, 0xbfe8836f883e9563ull}},
     {"SouthernSite",
-     {-0x1.0cp+5, 0x1.2ep+7, 0x1.38p+7, 0x1.18p+7, 30000, 34000},
-     {0, 2197, 31251, false, 12589},
      {0x400515657a7e633cull, 0xbfe2b5be148b48ceull, 0x0000000000000000ull, 0x40038c3565b3e8b8ull,
       0x40cbc4e919c84f3bull, 0x40b38f35cfcc4604ull, 0x40d11c3203d72c04ull, 0xc0d3a1a2bd94a50aull,
       0x40d07901bafa152eull, 0x0000000000000000ull, 0xc0a690515d9118f6ull, 0x409903b9e3aa6d1eull,
@@ -52,8 +57,6 @@ const BitCase kBitCases[] = {
       0x3fdf071ddd077fd2ull, 0x3febfce2c37660f1ull, 0x8000000000000000ull, 0xbfdee521b738f658ull,
       0x3fd12019ac680516ull, 0x3feaaf313eb172a2ull}},
     {"Satellite1OnMeridian",
-     {0x1.4p+5, 0x0p+0, 0x0p+0, 0x1.4p+4, 30000, 34000},
-     {0, 1786, 30000, false, 10231},
      {0x0000000000000000ull, 0x3fe65718743b531cull, 0x0000000000000000ull, 0x3fd65718743b531cull,
       0x40cef56228543a08ull, 0x40c187a5930e575cull, 0x40cd291a4a4d2f9dull, 0x40d814da754be160ull,
       0x40c187a5930e575cull, 0x0000000000000000ull, 0x40a7b3125438816dull, 0x0000000000000000ull,
@@ -61,8 +64,6 @@ const BitCase kBitCases[] = {
       0x8000000000000000ull, 0x3ff0000000000000ull, 0x0000000000000000ull, 0x3fe491b771e4e145ull,
       0x0000000000000000ull, 0xbfe8836f883e9563ull}},
     {"SymmetricAboutMeridian",
-     {0x1.4p+5, -0x1.68p+6, -0x1.4p+6, -0x1.9p+6, 30000, 34000},
-     {0, 1781, 32000, false, 10204},
      {0xbff921fb82c2bd7full, 0x3fe65718743b531cull, 0x0000000000000000ull, 0xbffbecde914a27e2ull,
       0x40d038f1519ae57bull, 0xc0b1cce03ff15f85ull, 0x40ceee912d970db6ull, 0xc0b1cce1654b79acull,
       0xc0d93cd4bf534c56ull, 0x0000000000000000ull, 0xbf4137933191b6ceull, 0xc0a7b3125438810aull,
@@ -70,8 +71,6 @@ const BitCase kBitCases[] = {
       0x3fefffffffffff79ull, 0xbe873f48335cb393ull, 0x0000000000000000ull, 0xbe7de2d247ca9f05ull,
       0xbfe491b771e4e0eeull, 0xbfe8836f883e9563ull}},
     {"NegativeOffset",
-     {0x1.4p+5, -0x1.68p+6, -0x1.9p+6, -0x1.ep+6, 100, 5000},
-     {0, 2205, 63160, false, 12631},
      {0xbff921fb82c2bd7full, 0x3fe65718743b531cull, 0x0000000000000000ull, 0xc000c152572c7e55ull,
       0x40cc88129ec08c17ull, 0xc0c9a0802afeb19full, 0x40ca44a74fce7b59ull, 0xc0c9a080abfac5e7ull,
       0xc0d6318f1454e6a3ull, 0x0000000000000000ull, 0xbf4137933191b6ceull, 0xc0a7b3125438810aull,
@@ -79,8 +78,6 @@ const BitCase kBitCases[] = {
       0x3fefffffffffff79ull, 0xbe873f48335cb393ull, 0x0000000000000000ull, 0xbe7de2d247ca9f05ull,
       0xbfe491b771e4e0eeull, 0xbfe8836f883e9563ull}},
     {"OffsetOutOfRange",
-     {0x1.4p+5, -0x1.68p+6, -0x1.9p+6, -0x1.94p+6, 1000, 40000},
-     {0, 348002, 0, true, 1993902},
      {0xbff921fb82c2bd7full, 0x3fe65718743b531cull, 0x0000000000000000ull, 0xbffc345bac57b286ull,
       0x40d02b87b88a5bb6ull, 0xc0b38f35cfcc45ffull, 0x40cece992c90778aull, 0xc0b38f36f433d601ull,
       0xc0d927f70345d939ull, 0x0000000000000000ull, 0xbf4137933191b6ceull, 0xc0a7b3125438810aull,
@@ -88,14 +85,16 @@ const BitCase kBitCases[] = {
       0x3fefffffffffff79ull, 0xbe873f48335cb393ull, 0x0000000000000000ull, 0xbe7de2d247ca9f05ull,
       0xbfe491b771e4e0eeull, 0xbfe8836f883e9563ull}},
     {"SameLongitudeTwice",
-     {0x1.4p+5, -0x1.68p+6, -0x1.94p+6, -0x1.94p+6, 30000, 34000},
-     {1, 0, 0, false, 0},
      {0xbff921fb82c2bd7full, 0x3fe65718743b531cull, 0x0000000000000000ull, 0xbffc345bac57b286ull,
       0x40d02b87b88a5bb6ull, 0xc0b38f35cfcc45ffull, 0x40cece992c90778aull, 0xc0b38f36f433d601ull,
       0xc0d927f70345d939ull, 0x0000000000000000ull, 0xbf4137933191b6ceull, 0xc0a7b3125438810aull,
       0x40a3e2e0da9cc7caull, 0xbe81cef23c94a654ull, 0xbfe8836f883e94fcull, 0x3fe491b771e4e145ull,
       0x3fefffffffffff79ull, 0xbe873f48335cb393ull, 0x0000000000000000ull, 0xbe7de2d247ca9f05ull,
       0xbfe491b771e4e0eeull, 0xbfe8836f883e9563ull}},
+};
+
+// The property cases, each with its own entries.
+const BitCase kPropertyCases[] = {
     {"NegatedLatitude",
      {-0x1.4p+5, -0x1.68p+6, -0x1.94p+6, -0x1.2p+6, 30000, 34000},
      {0, 1230, 31519, false, 7047},
@@ -180,6 +179,20 @@ const BitCase kBitCases[] = {
       0xbf91923aab958eafull, 0x3f9192d8aa6492a4ull}},
 };
 
+std::vector<BitCase> BitCases()
+{
+    std::vector<BitCase> cases;
+    for (const WorkedRecord& w : kWorkedRecords) {
+        const WorkedCase& c = WorkedCaseNamed(w.name);
+        cases.push_back({w.name,
+                         {c.siteLat, c.siteLon, c.sat1Lon, c.sat2Lon, c.count1, c.count2},
+                         {c.tooClose ? 1 : 0, c.scale, c.offset, c.offsetOutOfRange, c.constant},
+                         w.record});
+    }
+    cases.insert(cases.end(), std::begin(kPropertyCases), std::end(kPropertyCases));
+    return cases;
+}
+
 class BitIdentityTest : public ::testing::TestWithParam<BitCase> {};
 
 TEST_P(BitIdentityTest, ResultsAndWorkingRecordAreUnchanged)
@@ -199,7 +212,7 @@ TEST_P(BitIdentityTest, ResultsAndWorkingRecordAreUnchanged)
         EXPECT_EQ(bits[i], c.record[i]) << "record double #" << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Solver, BitIdentityTest, ::testing::ValuesIn(kBitCases),
+INSTANTIATE_TEST_SUITE_P(Solver, BitIdentityTest, ::testing::ValuesIn(BitCases()),
                          [](const ::testing::TestParamInfo<BitCase>& row) {
                              return std::string(row.param.name);
                          });

@@ -3,7 +3,6 @@
 #include "platform/Dialog.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMenu>
 #include <QPointer>
@@ -70,36 +69,56 @@ int RunModal(CDialog& dialog, const std::function<void()>& body, int seconds)
     return dialog.DoModal();
 }
 
-void WhenNextModal(QWidget* current, std::function<void(QWidget*)> body, int milliseconds)
+ModalWatch::ModalWatch(QWidget* current, std::function<void(QWidget*)> body, int milliseconds,
+                       std::source_location armedAt)
+    : m_before(current), m_body(std::move(body)), m_milliseconds(milliseconds), m_armedAt(armedAt)
 {
-    auto* timer = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    timer->setInterval(5);
-    const QPointer<QWidget> before(current);
-    QObject::connect(timer, &QTimer::timeout,
-                     [timer, clock, before, body = std::move(body), milliseconds] {
-                         QWidget* modal = QApplication::activeModalWidget();
-                         const bool opened = modal && modal != before.data() && modal->isVisible();
-                         if (!opened && clock->elapsed() <= milliseconds)
-                             return;
-                         timer->stop();
-                         timer->deleteLater();
-                         delete clock;
-                         if (opened)
-                             body(modal);
-                         else
-                             ADD_FAILURE() << "no modal window opened";
-                     });
-    timer->start();
+    m_clock.start();
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+    m_timer.start();
+}
+
+ModalWatch::~ModalWatch()
+{
+    m_timer.stop();
+    if (!m_done)
+        NoteNoneOpened();
+}
+
+void ModalWatch::Poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool opened = modal && modal != m_before.data() && modal->isVisible();
+    if (!opened && m_clock.elapsed() <= m_milliseconds)
+        return;
+    m_timer.stop();
+    m_done = true;
+    if (opened)
+        m_body(modal);
+    else
+        NoteNoneOpened();
+}
+
+void ModalWatch::NoteNoneOpened()
+{
+    m_done = true;
+    ADD_FAILURE_AT(m_armedAt.file_name(), static_cast<int>(m_armedAt.line()))
+        << "no modal window opened for the watcher armed here";
 }
 
 void ChooseFromSystemMenu(const QString& entry, QStringList* seen, Qt::Key key,
                           Qt::KeyboardModifiers modifiers)
 {
-    QTimer::singleShot(30, [entry, seen] {
+    // A timer of our own, not a single shot left behind: when no menu opens,
+    // nothing may run later in another test with `seen` gone.
+    QTimer choose;
+    choose.setSingleShot(true);
+    bool answered = false;
+    QObject::connect(&choose, &QTimer::timeout, [&] {
+        answered = true;
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(menu, nullptr) << "no menu opened for " << entry.toStdString();
         for (QAction* a : menu->actions()) {
             if (seen)
                 *seen << a->text();
@@ -108,5 +127,9 @@ void ChooseFromSystemMenu(const QString& entry, QStringList* seen, Qt::Key key,
         }
         QTest::keyClick(menu, Qt::Key_Return);
     });
+    choose.start(30);
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    // The menu runs its own loop, so the timer has normally fired by now.
+    if (!answered && !QTest::qWaitFor([&] { return answered; }, 2000))
+        ADD_FAILURE() << "the system menu was not answered: " << entry.toStdString();
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,7 +61,7 @@ TEST(FormEntries, TheFirstBadEntryInTransferOrderIsReported)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        FormEntries e = WorkedCase();
+        FormEntries e = FirstWorkedCaseEntries();
         for (const auto& [id, text] : row.texts)
             e.Text(id) = text;
         FormValues values;
@@ -72,7 +73,7 @@ TEST(FormEntries, TheFirstBadEntryInTransferOrderIsReported)
 
 TEST(FormEntries, AValueRefusedByItsRangeIsStoredAndTheLaterOnesAreNot)
 {
-    FormEntries e = WorkedCase();
+    FormEntries e = FirstWorkedCaseEntries();
     e.Text(IDC_SAT2_LON_DEG) = "181";
     FormValues values;
     values.m_dSat1LonDeg = 7.0;

@@ -107,7 +107,7 @@ TEST(FormModel, EachPressOfCalculateAsksForOneStep)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        FormEntries e = WorkedCase();
+        FormEntries e = FirstWorkedCaseEntries();
         for (const auto& [id, text] : row.texts)
             e.Text(id) = text;
         for (const auto& [id, choice] : row.choices)
@@ -126,14 +126,30 @@ TEST(FormModel, EachPressOfCalculateAsksForOneStep)
     }
 }
 
-TEST(FormModel, TheSolvedStepCarriesTheSolutionWindowsTexts)
+// The Solution window's "%7ld": right-aligned in seven places.
+std::string SevenWide(std::int32_t value)
 {
-    FormValues values;
-    const FormStep step = CalculateForm(WorkedCase(), values, FirstSatelliteBelowHorizon).step;
-    ASSERT_EQ(step.kind, FormStep::Solved);
-    EXPECT_EQ(step.solution.m_strAzScaleFactor, "   1230");
-    EXPECT_EQ(step.solution.m_strAzOffset, "  31519");
-    EXPECT_EQ(step.solution.m_strAzConstant, "   7047");
+    std::string digits = std::to_string(value);
+    return std::string(digits.size() < 7 ? 7 - digits.size() : 0, ' ') + digits;
+}
+
+TEST(FormModel, TheSolvedStepCarriesTheSolutionWindowsTextsForEveryWorkedCase)
+{
+    for (const WorkedCase& worked : kWorkedCases) {
+        SCOPED_TRACE(worked.name);
+        FormValues values;
+        const FormStep step =
+            CalculateForm(WorkedCaseEntries(worked), values, FirstSatelliteBelowHorizon).step;
+        if (worked.tooClose) {
+            EXPECT_EQ(step.kind, FormStep::TooClose);
+            continue;
+        }
+        ASSERT_EQ(step.kind, FormStep::Solved);
+        EXPECT_EQ(step.solution.m_strAzScaleFactor, SevenWide(worked.scale));
+        EXPECT_EQ(step.solution.m_strAzOffset,
+                  worked.offsetOutOfRange ? std::string("ERROR") : SevenWide(worked.offset));
+        EXPECT_EQ(step.solution.m_strAzConstant, SevenWide(worked.constant));
+    }
 }
 
 // The desktop reads with its field transfer and then runs the step after
@@ -146,7 +162,7 @@ TEST(FormModel, TheStepAfterTheReadIsTheWholePressOnceEveryEntryIsRead)
     };
     for (const auto& [what, choice] : cases) {
         SCOPED_TRACE(what);
-        FormEntries e = WorkedCase();
+        FormEntries e = FirstWorkedCaseEntries();
         e.Choice(choice.first) = choice.second;
         FormValues whole;
         const FormStep pressed = CalculateForm(e, whole, FirstSatelliteBelowHorizon).step;
@@ -162,7 +178,7 @@ TEST(FormModel, TheStepAfterTheReadIsTheWholePressOnceEveryEntryIsRead)
 
 TEST(FormModel, TooCloseClearsTheSatellitesAndWritesTheSiteInItsOwnForm)
 {
-    FormEntries e = WorkedCase();
+    FormEntries e = FirstWorkedCaseEntries();
     e.Text(IDC_SITE_LAT_DEG) = "045.50";
     e.Text(IDC_SITE_LAT_MIN) = "07";
     e.Text(IDC_SAT2_LON_DEG) = "101";
@@ -185,7 +201,7 @@ TEST(FormModel, TooCloseClearsTheSatellitesAndWritesTheSiteInItsOwnForm)
 
 TEST(FormModel, ARefusalLeavesTheFieldsAsReadAndWritesNothingBack)
 {
-    FormEntries e = WorkedCase();
+    FormEntries e = FirstWorkedCaseEntries();
     e.Choice(IDC_SAT1_EAST) = 0;
     FormValues values;
     const FormCalculation c = CalculateForm(e, values, FirstSatelliteBelowHorizon);

@@ -16,7 +16,7 @@ namespace {
 
 TEST(PointingEntries, OpeningTakesTheFormsAnglesAndTheCountsWhenBothAreGood)
 {
-    const PointingOpening opened = OpenPointingFromForm(WorkedCase());
+    const PointingOpening opened = OpenPointingFromForm(FirstWorkedCaseEntries());
     ASSERT_EQ(opened.refusal.controlId, 0);
     EXPECT_EQ(opened.values.m_dSiteLatitude, 40.0);
     EXPECT_EQ(opened.values.m_dSiteLongitude, -90.0);
@@ -33,7 +33,7 @@ TEST(PointingEntries, OpeningTakesTheFormsAnglesAndTheCountsWhenBothAreGood)
     // A count that the form would refuse leaves both out, without a word.
     for (const char* count : {"", "39", "65001", "3x"}) {
         SCOPED_TRACE(count);
-        FormEntries e = WorkedCase();
+        FormEntries e = FirstWorkedCaseEntries();
         e.Text(IDC_SAT2_AZ_COUNT) = count;
         const PointingOpening quiet = OpenPointingFromForm(e);
         EXPECT_EQ(quiet.refusal.controlId, 0);
@@ -59,13 +59,13 @@ TEST(PointingEntries, OpeningRefusesTheFormsFirstBadAngleAndASitePastThePole)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        FormEntries e = WorkedCase();
+        FormEntries e = FirstWorkedCaseEntries();
         e.Text(c.box) = c.text;
         const PointingOpening opened = OpenPointingFromForm(e);
         EXPECT_EQ(opened.refusal.controlId, c.refusedAt);
         EXPECT_EQ(opened.refusal.message, std::string(c.message));
     }
-    FormEntries pole = WorkedCase();
+    FormEntries pole = FirstWorkedCaseEntries();
     // 90 degrees and a minute. (Assigned a character at a time: GCC 12
     // warns of a false overlap in the string's copy of a literal here.)
     pole.Text(IDC_SITE_LAT_DEG).assign(2, '9').back() = '0';

@@ -27,7 +27,7 @@ const ShownText* Find(const ShownTexts& shown, int id)
 // the 21st of June 2026.
 PointingShown WorkedCaseShown(bool third, bool sun)
 {
-    PointingOpening opened = OpenPointingFromForm(WorkedCase());
+    PointingOpening opened = OpenPointingFromForm(FirstWorkedCaseEntries());
     EXPECT_EQ(opened.refusal.controlId, 0);
     if (third) {
         PointingEntries e = InitialPointingEntries();

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-
 /// Every control that the report fills, in the window's reading order:
 /// the declination, each satellite's figures, the pair's and the check's
 /// figures and verdicts, the sky plot (its description), and with the Sun

@@ -26,10 +26,6 @@ export function appendMnemonic(parent, text, prefix = true) {
   parent.append(plain);
 }
 
-export function withoutMnemonic(text) {
-  return text.replace(/&(.)/g, '$1');
-}
-
 export function accessKeyOf(text) {
   const m = /&([^&])/.exec(text.replace(/&&/g, ''));
   return m ? m[1].toLowerCase() : null;

@@ -111,11 +111,6 @@ constexpr std::pair<const char*, int> kNumbers[] = {
     {"IDC_PT_SUN_ELEVATION", IDC_PT_SUN_ELEVATION},
     {"IDC_PT_SUN_TIMES_HEADING", IDC_PT_SUN_TIMES_HEADING},
     {"IDC_PT_SUN_TIMES", IDC_PT_SUN_TIMES},
-    {"IDC_SITE_LON_DEG", IDC_SITE_LON_DEG},
-    {"IDC_SITE_LAT_MIN", IDC_SITE_LAT_MIN},
-    {"IDC_SITE_LON_MIN", IDC_SITE_LON_MIN},
-    {"IDC_SITE_NORTH", IDC_SITE_NORTH},
-    {"IDC_SITE_EAST", IDC_SITE_EAST},
 };
 
 /// The system commands the page offers or answers, by name: their numbers

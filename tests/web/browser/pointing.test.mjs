@@ -212,45 +212,55 @@ const siteBoxes = (page) =>
 const locationStatus = (page) => page.locator('.window.pointing .location-status').textContent();
 
 test('"Use my location" fills the site from the browser, and a refusal changes nothing', async (t) => {
-  await t.test('an emulated position', async () => {
-    const { context, page } = await openPage({
-      ...kPhone, geolocation: { latitude: 40.1234, longitude: -90.5678, accuracy: 15 }, permissions: ['geolocation'],
+  // Each a position that the browser gives, the form that it leaves, and
+  // the status line.
+  const positions = [
+    {
+      name: 'an emulated position',
+      options: { ...kPhone, geolocation: { latitude: 40.1234, longitude: -90.5678, accuracy: 15 }, permissions: ['geolocation'] },
+      init: null,
+      before: kSites[1],
+      shown: {
+        lat: '40.1234', latMin: '0', north: true, south: false,
+        lon: '90.5678', lonMin: '0', east: false, west: true, height: '0',
+      },
+      status: 'Location found, accurate to about 15 m. It gave no height, so the height was left as it was.',
+      // The window now shows the new site's figures.
+      look: { lat: 40.1234, lon: -90.5678, height: 0, sats: kSites[1].sats, sat3: 0 },
+    },
+    {
+      name: 'a height above the ellipsoid and its accuracy',
+      options: kPhone,
+      init: () => {
+        navigator.geolocation.getCurrentPosition = (ok) => setTimeout(() => ok({
+          coords: { latitude: -33.865, longitude: 151.21, accuracy: 4.6, altitude: 58.25, altitudeAccuracy: 7.9 },
+        }), 0);
+      },
+      before: kSites[0],
+      shown: {
+        lat: '33.865', latMin: '0', north: false, south: true,
+        lon: '151.21', lonMin: '0', east: true, west: false, height: '58.3',
+      },
+      status: 'Location found, accurate to about 4.6 m. The height is accurate to about 8 m.',
+      look: null,
+    },
+  ];
+  for (const c of positions) {
+    await t.test(c.name, async () => {
+      const { context, page } = await openPage(c.options, c.init);
+      await fillForm(page, c.before);
+      await openPointing(page);
+      await page.tap('.window.pointing .use-location');
+      await page.waitForFunction(() => /accurate/.test(document.querySelector('.window.pointing .location-status').textContent));
+      assert.deepEqual(await siteBoxes(page), c.shown);
+      assert.equal(await locationStatus(page), c.status);
+      if (c.look) {
+        const look = lookLines(c.look);
+        assert.equal((await windowFigures(page, 0)).azimuth, `${look[0].azimuth}\u00b0`);
+      }
+      await context.close();
     });
-    await fillForm(page, kSites[1]);
-    await openPointing(page);
-    await page.tap('.window.pointing .use-location');
-    await page.waitForFunction(() => /accurate/.test(document.querySelector('.window.pointing .location-status').textContent));
-    const shown = await siteBoxes(page);
-    assert.deepEqual(shown, {
-      lat: '40.1234', latMin: '0', north: true, south: false,
-      lon: '90.5678', lonMin: '0', east: false, west: true, height: '0',
-    });
-    assert.equal(await locationStatus(page),
-      'Location found, accurate to about 15 m. It gave no height, so the height was left as it was.');
-    // The window now shows the new site's figures.
-    const look = lookLines({ lat: 40.1234, lon: -90.5678, height: 0, sats: kSites[1].sats, sat3: 0 });
-    assert.equal((await windowFigures(page, 0)).azimuth, `${look[0].azimuth}\u00b0`);
-    await context.close();
-  });
-
-  await t.test('a height above the ellipsoid and its accuracy', async () => {
-    const { context, page } = await openPage(kPhone, () => {
-      navigator.geolocation.getCurrentPosition = (ok) => setTimeout(() => ok({
-        coords: { latitude: -33.865, longitude: 151.21, accuracy: 4.6, altitude: 58.25, altitudeAccuracy: 7.9 },
-      }), 0);
-    });
-    await fillForm(page, kSites[0]);
-    await openPointing(page);
-    await page.tap('.window.pointing .use-location');
-    await page.waitForFunction(() => /accurate/.test(document.querySelector('.window.pointing .location-status').textContent));
-    const shown = await siteBoxes(page);
-    assert.deepEqual(shown, {
-      lat: '33.865', latMin: '0', north: false, south: true,
-      lon: '151.21', lonMin: '0', east: true, west: false, height: '58.3',
-    });
-    assert.equal(await locationStatus(page), 'Location found, accurate to about 4.6 m. The height is accurate to about 8 m.');
-    await context.close();
-  });
+  }
 
   const refusals = {
     'refused by the browser': [null, 'The browser was not allowed to give your location, so nothing was changed.'],
