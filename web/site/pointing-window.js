@@ -317,7 +317,7 @@ export class PointingWindow {
     }
     if (this.description.textContent !== (plot?.description ?? ''))
       this.description.textContent = plot?.description ?? '';
-    paintSkyPlot(this.canvas, plot, box.clientWidth, box.clientHeight, getComputedStyle(box).font);
+    paintSkyPlot(this.canvas, plot, box.clientWidth, box.clientHeight, getComputedStyle(box).font, this.core);
   }
 
   // -- what only a phone has ---------------------------------------------------
