@@ -330,11 +330,16 @@ TEST(SkyPlotLayoutTest, AnEmptyPlotAndATinyBox)
         const SkyPlotLayout tiny = LayOutSkyPlot(plot, width, height, kLine, FakeWidth);
         EXPECT_LE(tiny.items.size(), 1u);
     }
-    // A measure that gives nothing sensible leaves the labels zero wide.
-    const SkyPlotLayout unmeasured =
-        LayOutSkyPlot(plot, 400.0, 160.0, kLine, [](const std::string&) { return std::nan(""); });
-    for (const SkyPrimitive* number : Items(unmeasured, SkyRole::SatelliteLabel))
-        EXPECT_EQ(number->box.w, 0.0);
+    // A measure that gives nothing sensible, or none, leaves the labels
+    // zero wide, and still there.
+    for (const SkyTextMeasure& measure :
+         {SkyTextMeasure([](const std::string&) { return std::nan(""); }), SkyTextMeasure()}) {
+        const SkyPlotLayout unmeasured = LayOutSkyPlot(plot, 400.0, 160.0, kLine, measure);
+        const auto numbers = Items(unmeasured, SkyRole::SatelliteLabel);
+        EXPECT_EQ(numbers.size(), plot.satellites.size());
+        for (const SkyPrimitive* number : numbers)
+            EXPECT_EQ(number->box.w, 0.0);
+    }
 }
 
 } // namespace

@@ -55,7 +55,8 @@ SkyBox DiscBox(SkyPixel at, double radius)
 
 /// Words that fit the width, line by line; a word wider than the width
 /// stands on a line of its own.
-std::vector<std::string> Wrap(const std::string& text, double width, const SkyTextMeasure& measure)
+template <class Measure>
+std::vector<std::string> Wrap(const std::string& text, double width, const Measure& measure)
 {
     std::vector<std::string> lines;
     std::size_t from = 0;
@@ -131,6 +132,11 @@ class Builder {
         return std::isfinite(w) && w > 0.0 ? w : 0.0;
     }
 
+    auto Measurer() const
+    {
+        return [this](const std::string& text) { return Measure(text); };
+    }
+
     /// x for a text w wide centred on centre, kept inside the box.
     double CentredX(double centre, double w) const
     {
@@ -139,7 +145,7 @@ class Builder {
 
     void PlaceEmpty()
     {
-        const std::vector<std::string> lines = Wrap(m_plot.strEmpty, m_width - 4.0, m_measure);
+        const std::vector<std::string> lines = Wrap(m_plot.strEmpty, m_width - 4.0, Measurer());
         const double top =
             std::max(0.0, (m_height - static_cast<double>(lines.size()) * m_line) / 2);
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -158,7 +164,7 @@ class Builder {
         double labelWidth = 0.0;
         for (const SkyTick& tick : m_plot.elevationTicks)
             labelWidth = std::max(labelWidth, Measure(tick.strLabel));
-        m_caption = Wrap(m_plot.strCaption, m_width - 4.0, m_measure);
+        m_caption = Wrap(m_plot.strCaption, m_width - 4.0, Measurer());
         m_area.x = labelWidth + m_line * 0.6;
         m_area.y = m_line * 0.5;
         m_area.w = m_width - labelWidth - m_line * 1.2;
