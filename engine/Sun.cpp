@@ -544,6 +544,56 @@ std::vector<SunShadowTime> FindSunShadowTimes(double dSiteLatDeg, double dSiteLo
     return roots;
 }
 
+SunHighest FindSunHighest(double dSiteLatDeg, double dSiteLonDeg, double dSiteHeightM,
+                          double dFromUtcSeconds, double dToUtcSeconds)
+{
+    // The up component of the Sun's unit vector grows with its elevation.
+    const auto up = [&](double t) {
+        return SunLocalVector(dSiteLatDeg, dSiteLonDeg, dSiteHeightM, t).up;
+    };
+    // A grid far finer than the day's one maximum and one minimum: the
+    // best point of it lies within a step of the maximum, with the
+    // elevation rising towards it on either side.
+    const double span = std::max(0.0, dToUtcSeconds - dFromUtcSeconds);
+    const int steps = std::max(1, static_cast<int>(std::ceil(span / kGridSeconds)));
+    const double step = span / steps;
+    int best = 0;
+    double bestUp = up(dFromUtcSeconds);
+    for (int i = 1; i <= steps; ++i) {
+        const double u = up(dFromUtcSeconds + i * step);
+        if (u > bestUp) {
+            best = i;
+            bestUp = u;
+        }
+    }
+    double a = dFromUtcSeconds + std::max(0, best - 1) * step;
+    double b = dFromUtcSeconds + std::min(steps, best + 1) * step;
+    // Golden-section search: each step keeps the part of [a, b] that holds
+    // the maximum, 0.618 of it, with one new evaluation.
+    const double g = (std::sqrt(5.0) - 1.0) / 2.0;
+    double c = b - g * (b - a);
+    double d = a + g * (b - a);
+    double uc = up(c);
+    double ud = up(d);
+    while (b - a > 1e-3) {
+        if (uc >= ud) {
+            b = d;
+            d = c;
+            ud = uc;
+            c = b - g * (b - a);
+            uc = up(c);
+        } else {
+            a = c;
+            c = d;
+            uc = ud;
+            d = a + g * (b - a);
+            ud = up(d);
+        }
+    }
+    const double t = 0.5 * (a + b);
+    return SunHighest{t, ComputeSunPosition(dSiteLatDeg, dSiteLonDeg, dSiteHeightM, t)};
+}
+
 std::int64_t DaysFromCivil(int nYear, int nMonth, int nDay)
 {
     // Counted in 400-year eras that start on 1 March, so that the leap day

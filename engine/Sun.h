@@ -86,6 +86,26 @@ std::vector<SunShadowTime> FindSunShadowTimes(double dSiteLatDeg, double dSiteLo
                                               double dSiteHeightM, double dAzimuthDeg,
                                               std::int64_t nDayUtcSeconds);
 
+/// The Sun at its highest.
+struct SunHighest {
+    double dUtcSeconds; ///< the instant, POSIX seconds, to a millisecond
+    SunPosition sun;    ///< the Sun then
+};
+
+/// Given the site as for ComputeSunPosition and a span of time,
+/// dFromUtcSeconds to dToUtcSeconds (later), in POSIX seconds.
+/// Returned:
+///   the instant in the span when the Sun's geometric elevation is
+///   greatest, and the Sun then: its upper transit, when the span holds
+///   one (the azimuth there is the meridian's, moved a little by the
+///   declination's drift over the day), else an end of the span.
+/// Notes:
+///   - Solved, not sampled: the elevation is a near sinusoid of the hour
+///     angle with one maximum a day, so the best of a coarse grid brackets
+///     it, and a golden-section search closes in on it to a millisecond.
+SunHighest FindSunHighest(double dSiteLatDeg, double dSiteLonDeg, double dSiteHeightM,
+                          double dFromUtcSeconds, double dToUtcSeconds);
+
 /// Days since 1970-01-01 of a proleptic Gregorian date (month 1..12).
 std::int64_t DaysFromCivil(int nYear, int nMonth, int nDay);
 

@@ -551,6 +551,68 @@ TEST(PointingReportTest, TheSunNowAndItsPathOnTheSkyPlot)
     }
 }
 
+// The Sun's highest point in the plot's description is its transit, solved
+// for: against the highest of the engine's positions a second apart, not a
+// point of the drawn path ten minutes apart (which is off by a degree and
+// more at the solstice near the zenith, 356.97 for 0.00 at 40 S). Near an
+// equinox the declination's drift moves the highest point off the meridian
+// by a tenth of a degree, which the search follows.
+TEST(PointingReportTest, TheSunsHighestPointIsItsTransit)
+{
+    const struct {
+        const char* name;
+        double lat, lon;
+        int offset;
+        int month, day;
+    } rows[] = {
+        {"40 N 90 W in December", 40.0, -90.0, -6 * 3600, 12, 17},
+        {"40 S 90 W in December", -40.0, -90.0, -6 * 3600, 12, 17},
+        {"0 N 0 E in December", 0.0, 0.0, 0, 12, 17},
+        {"40 N 90 W at the equinox", 40.0, -90.0, -5 * 3600, 3, 20},
+        {"35 S 151 E in June", -33.865, 151.21, 10 * 3600, 6, 21},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PointingReportInput in = Site(row.lat, row.lon, {row.lon - 11.0, row.lon + 18.0});
+        in.bSkyPlot = true;
+        in.nLocalOffsetSeconds = row.offset;
+        const std::int64_t midnight = Utc(2026, row.month, row.day, 0, 0, 0) - row.offset;
+        in.nNowUtcSeconds = midnight + 9 * 3600;
+        const PointingReport report = MakePointingReport(in);
+        ASSERT_TRUE(report.skyPlot.has_value());
+        const std::string& description = report.skyPlot->strDescription;
+        const std::string lead = " The Sun's path today is drawn, highest at elevation ";
+        const std::size_t at = description.find(lead);
+        ASSERT_NE(at, std::string::npos) << description;
+        const std::string rest = description.substr(at + lead.size());
+        const std::size_t azimuthAt = rest.find(" at azimuth ");
+        ASSERT_NE(azimuthAt, std::string::npos) << description;
+        const double elevation = std::stod(rest);
+        const double azimuth = std::stod(rest.substr(azimuthAt + 12));
+
+        // A minute apart over the day, then a second apart about the best.
+        double best = -90.0;
+        double bestAzimuth = 0.0;
+        std::int64_t bestAt = midnight;
+        const auto look = [&](std::int64_t from, std::int64_t to, std::int64_t step) {
+            for (std::int64_t t = from; t <= to; t += step) {
+                const SunPosition sun =
+                    ComputeSunPosition(row.lat, row.lon, 0.0, static_cast<double>(t));
+                if (sun.dElevationDeg > best) {
+                    best = sun.dElevationDeg;
+                    bestAzimuth = sun.dAzimuthDeg;
+                    bestAt = t;
+                }
+            }
+        };
+        look(midnight, midnight + 86400, 60);
+        look(bestAt - 60, bestAt + 60, 1);
+        EXPECT_NEAR(elevation, best, 0.006);
+        EXPECT_NEAR(std::remainder(azimuth - bestAzimuth, 360.0), 0.0, 0.05)
+            << azimuth << " against " << bestAzimuth;
+    }
+}
+
 // Far north the Sun circles the sky all day in summer, across the plot's
 // back edge, and stays down in winter; at night it has no mark.
 TEST(PointingReportTest, TheSunsPathFarNorth)

@@ -6,12 +6,13 @@
 #include "ui/model/PointingModel.h"
 #include "ui/model/PointingReport.h"
 #include "ui/model/ResourceIds.h"
+#include "ui/model/SkyPlotLayout.h"
 
 #include <QDateTime>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QTimer>
 
 #include <algorithm>
@@ -92,160 +93,90 @@ void SkyPlot::Paint()
 {
     QPainter p(m_box);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPalette& palette = m_box->palette();
-    p.fillRect(m_box->rect(), palette.base());
-    p.setPen(palette.color(QPalette::Mid));
-    p.drawRect(m_box->rect().adjusted(0, 0, -1, -1));
     p.setFont(m_box->font());
     const QFontMetrics fm(m_box->font());
-    const int line = fm.height();
-    const SkyPlotReport& r = report;
+    const SkyPlotLayout layout = LayOutSkyPlot(
+        report, m_box->width(), m_box->height(), fm.height(), [&](const std::string& text) {
+            return fm.horizontalAdvance(QString::fromStdString(text));
+        });
 
-    if (r.arc.empty()) {
-        p.setPen(palette.color(QPalette::Text));
-        p.drawText(m_box->rect(), Qt::AlignCenter, QString::fromStdString(r.strEmpty));
-        return;
-    }
-
-    // Room on the left for the widest elevation label.
-    double labelWidth = 0.0;
-    for (const SkyTick& tick : r.elevationTicks)
-        labelWidth = std::max<double>(labelWidth,
-                                      fm.horizontalAdvance(QString::fromStdString(tick.strLabel)));
-    const QRectF area(labelWidth + line * 0.6, line * 0.5, m_box->width() - labelWidth - line * 1.2,
-                      m_box->height() - line * 2.8);
-    const double left = r.dLeftDeg;
-    const double right = r.dRightDeg;
-    const double top = r.dTopDeg;
-    const auto toScreen = [&](const SkyPoint& pt) {
-        return QPointF(area.left() + (pt.dAcrossDeg - left) / (right - left) * area.width(),
-                       area.bottom() - pt.dElevationDeg / top * area.height());
-    };
-
-    // Grid: elevation every 10 degrees, azimuth every 30.
-    const QColor textColour = palette.color(QPalette::Text);
-    for (const SkyTick& tick : r.elevationTicks) {
-        const double y = area.bottom() - tick.dDeg / top * area.height();
-        p.setPen(QPen(tick.dDeg == 0.0 ? textColour : palette.color(QPalette::Mid), 1));
-        p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        p.setPen(textColour);
-        p.drawText(QRectF(0, y - line / 2.0, area.left() - line * 0.3, line),
-                   Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(tick.strLabel));
-    }
-    for (const SkyTick& tick : r.azimuthTicks) {
-        const double x = area.left() + (tick.dDeg - left) / (right - left) * area.width();
-        p.setPen(QPen(palette.color(QPalette::Mid), 1, Qt::DotLine));
-        p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-        p.setPen(textColour);
-        const QString text = QString::fromStdString(tick.strLabel);
-        const double width = fm.horizontalAdvance(text);
-        const double textLeft = std::clamp(x - width / 2, 0.0, m_box->width() - width - 2.0);
-        p.drawText(QRectF(textLeft, area.bottom() + line * 0.2, width + 1, line),
-                   Qt::AlignLeft | Qt::AlignTop, text);
-    }
-    p.drawText(QRectF(area.left(), area.bottom() + line * 1.25, area.width(), line),
-               Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(r.strCaption));
-
-    // The arc itself.
-    QPainterPath path;
-    path.moveTo(toScreen(r.arc.front()));
-    for (const SkyPoint& pt : r.arc)
-        path.lineTo(toScreen(pt));
-    p.setPen(QPen(textColour, 1.5));
-    p.drawPath(path);
-
-    // The Sun's path today, under the satellites' marks.
-    p.save();
-    p.setClipRect(area.adjusted(-1, -1, 1, 1));
-    for (const std::vector<SkyPoint>& piece : r.sunPath) {
-        QPainterPath sun;
-        sun.moveTo(toScreen(piece.front()));
-        for (const SkyPoint& pt : piece)
-            sun.lineTo(toScreen(pt));
-        p.setPen(QPen(kSunColour, 1.5, Qt::DashLine));
-        p.drawPath(sun);
-    }
-    p.restore();
-
-    // The satellites come first: their marks and names are what the window
-    // is about, so the longitudes' labels give way to them.
+    // Each role in the palette's colours, so that the plot follows the
+    // desktop's theme; the Sun in a colour of its own.
+    const QPalette& palette = m_box->palette();
+    const QColor text = palette.color(QPalette::Text);
+    const QColor mid = palette.color(QPalette::Mid);
     const QColor mark = palette.color(QPalette::Highlight);
-    const double radius = line * 0.3;
-    // A satellite's number is centred in this box, just above its dot.
-    const auto nameBox = [&](QPointF at, double width) {
-        return QRectF(at.x() - width / 2, at.y() - radius - line * 1.05, width, line);
+    const auto line = [&](const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine) {
+        p.setPen(QPen(colour, width, style));
+        p.setBrush(Qt::NoBrush);
     };
-    std::vector<QRectF> taken;
-    for (const SkyMark& m : r.satellites) {
-        const QPointF at = toScreen(m.at);
-        taken.push_back(QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius));
-        taken.push_back(nameBox(at, fm.horizontalAdvance(QString::fromStdString(m.strLabel))));
-    }
-    // The Sun now: a disc, its name to its right.
-    const double sunRadius = line * 0.4;
-    QRectF sunName;
-    if (r.sunNow) {
-        const QPointF at = toScreen(*r.sunNow);
-        const QString name = QString::fromStdString(r.strSunLabel);
-        const double width = fm.horizontalAdvance(name);
-        sunName = QRectF(at.x() + sunRadius + line * 0.2, at.y() - line / 2.0, width + 1, line);
-        // Near the right edge the name goes to the left.
-        if (sunName.right() > m_box->width() - 2.0)
-            sunName.moveRight(at.x() - sunRadius - line * 0.2);
-        taken.push_back(
-            QRectF(at.x() - sunRadius, at.y() - sunRadius, 2 * sunRadius, 2 * sunRadius));
-        taken.push_back(sunName);
-    }
-
-    // Orbital longitudes: a tick across the arc each, and a label outside the
-    // arc where it crowds no other. The arc bows upwards, so a label beyond
-    // its tangent keeps clear of the line itself on the steep sides too.
-    const QRectF room(area.left(), 1.0, m_box->width() - 1.0 - area.left(), area.bottom() - 1.0);
-    for (const SkyMark& m : r.longitudes) {
-        const QPointF at = toScreen(m.at);
-        QPointF along = toScreen(m.toward) - at;
-        const double length = std::hypot(along.x(), along.y());
-        along = length > 0.0 ? along / length : QPointF(1.0, 0.0);
-        QPointF out(along.y(), -along.x());
-        if (out.y() > 0.0)
-            out = -out;
-        p.setPen(QPen(textColour, 1));
-        p.drawLine(at - out * (line * 0.25), at + out * (line * 0.25));
-        const QString text = QString::fromStdString(m.strLabel);
-        const double width = fm.horizontalAdvance(text);
-        const double reach = std::fabs(out.x()) * width / 2 + std::fabs(out.y()) * line / 2;
-        const QPointF middle = at + out * (line * 0.35 + reach);
-        const QRectF box(middle.x() - width / 2, middle.y() - line / 2.0, width, line);
-        const QRectF spaced = box.adjusted(-line * 0.3, 0, line * 0.3, 0);
-        const bool crowded = std::any_of(taken.begin(), taken.end(),
-                                         [&](const QRectF& t) { return t.intersects(spaced); });
-        if (!crowded && room.contains(box)) {
+    const auto points = [](const SkyPrimitive& item) {
+        QPolygonF polygon;
+        for (const SkyPixel& pt : item.points)
+            polygon << QPointF(pt.x, pt.y);
+        return polygon;
+    };
+    for (const SkyPrimitive& item : layout.items) {
+        switch (item.role) {
+        case SkyRole::Frame:
+            p.fillRect(m_box->rect(), palette.base());
+            line(mid, 1);
+            p.drawRect(m_box->rect().adjusted(0, 0, -1, -1));
+            continue;
+        case SkyRole::ElevationGrid:
+            line(mid, 1);
+            break;
+        case SkyRole::AzimuthGrid:
+            line(mid, 1, Qt::DotLine);
+            break;
+        case SkyRole::Horizon:
+        case SkyRole::LongitudeTick:
+            line(text, 1);
+            break;
+        case SkyRole::Arc:
+            line(text, 1.5);
+            break;
+        case SkyRole::SunPath:
+            line(kSunColour, 1.5, Qt::DashLine);
+            break;
+        case SkyRole::SatelliteDisc:
+            p.setPen(QPen(mark.darker(140), 1));
+            p.setBrush(mark);
+            break;
+        case SkyRole::SunDisc:
+            p.setPen(QPen(kSunColour.darker(140), 1));
+            p.setBrush(kSunColour);
+            break;
+        case SkyRole::LongitudeLabel:
             p.setPen(palette.color(QPalette::PlaceholderText));
-            p.drawText(box, Qt::AlignCenter, text);
-            taken.push_back(box);
+            break;
+        case SkyRole::Empty:
+        case SkyRole::ElevationLabel:
+        case SkyRole::AzimuthLabel:
+        case SkyRole::Caption:
+        case SkyRole::SatelliteLabel:
+        case SkyRole::SunLabel:
+            p.setPen(text);
+            break;
         }
-    }
-
-    // The satellites, marked and named.
-    for (const SkyMark& m : r.satellites) {
-        const QPointF at = toScreen(m.at);
-        p.setPen(QPen(mark.darker(140), 1));
-        p.setBrush(mark);
-        p.drawEllipse(at, radius, radius);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(textColour);
-        p.drawText(nameBox(at, line * 8), Qt::AlignHCenter | Qt::AlignBottom,
-                   QString::fromStdString(m.strLabel));
-    }
-    if (r.sunNow) {
-        const QPointF at = toScreen(*r.sunNow);
-        p.setPen(QPen(kSunColour.darker(140), 1));
-        p.setBrush(kSunColour);
-        p.drawEllipse(at, sunRadius, sunRadius);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(textColour);
-        p.drawText(sunName, Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromStdString(r.strSunLabel));
+        switch (item.kind) {
+        case SkyPrimitive::Kind::Rect:
+            p.drawRect(QRectF(item.box.x, item.box.y, item.box.w, item.box.h));
+            break;
+        case SkyPrimitive::Kind::Line:
+        case SkyPrimitive::Kind::Polyline:
+            p.drawPolyline(points(item));
+            break;
+        case SkyPrimitive::Kind::Disc:
+            p.drawEllipse(QPointF(item.points.front().x, item.points.front().y), item.radius,
+                          item.radius);
+            break;
+        case SkyPrimitive::Kind::Text:
+            p.drawText(QRectF(item.box.x, item.box.y, item.box.w, item.box.h),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                       QString::fromStdString(item.text));
+            break;
+        }
     }
 }
 

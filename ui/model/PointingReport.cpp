@@ -394,8 +394,7 @@ SunReport LookAtSun(const PointingReportInput& in, const PointingReport& report)
 
 /// The Sun's path over the local day on the plot, above the horizon, with
 /// the horizon crossings put in where it rises and sets.
-std::vector<std::vector<SkyPoint>> SunPathOnPlot(const PointingReportInput& in, double centre,
-                                                 double& highest, double& highestAzimuth)
+std::vector<std::vector<SkyPoint>> SunPathOnPlot(const PointingReportInput& in, double centre)
 {
     const LocalDay today = TodayLocal(in);
     std::vector<double> instants;
@@ -410,15 +409,9 @@ std::vector<std::vector<SkyPoint>> SunPathOnPlot(const PointingReportInput& in, 
     };
     std::vector<std::vector<SkyPoint>> pieces;
     bool up = false;
-    highest = -90.0;
-    highestAzimuth = 0.0;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const SunPosition& p = path[i];
         const bool above = p.dElevationDeg >= 0.0;
-        if (above && p.dElevationDeg > highest) {
-            highest = p.dElevationDeg;
-            highestAzimuth = p.dAzimuthDeg;
-        }
         // Round the back of the plot, where across jumps from one end to
         // the other, the path goes on in a new piece.
         const auto add = [&](const SkyPoint& at) {
@@ -445,6 +438,36 @@ std::vector<std::vector<SkyPoint>> SunPathOnPlot(const PointingReportInput& in, 
     }
     std::erase_if(pieces, [](const std::vector<SkyPoint>& piece) { return piece.size() < 2; });
     return pieces;
+}
+
+/// The sky plot's elevation scale: its top and the step of its ticks.
+struct ElevationScale {
+    double dTopDeg;
+    double dStepDeg;
+    int nDecimals; ///< of a tick's label
+};
+
+ElevationScale ScaleFor(double highestDeg)
+{
+    // Ten degrees a tick, up to the highest rounded up with room above for
+    // a satellite's name (the scale itself stops at the zenith), as long
+    // as the arc climbs ten degrees.
+    if (highestDeg >= 10.0)
+        return {std::ceil((highestDeg + 3.0) / 10.0) * 10.0, 10.0, 0};
+    // Lower, a finer step: the coarsest that gives three ticks at least
+    // above the horizon, with a third of the height again above the top.
+    const struct {
+        double dStep;
+        int nDecimals;
+    } steps[] = {{5.0, 0}, {2.0, 0},  {1.0, 0},  {0.5, 1}, {0.2, 1},
+                 {0.1, 1}, {0.05, 2}, {0.02, 2}, {0.01, 2}};
+    const double wanted = std::max(highestDeg, 0.0) * 1.3;
+    for (const auto& step : steps) {
+        const double ticks = std::ceil(wanted / step.dStep - 1e-9);
+        if (ticks >= 3.0)
+            return {ticks * step.dStep, step.dStep, step.nDecimals};
+    }
+    return {0.03, 0.01, 2};
 }
 
 // Azimuth less the plot's centre, in -180..180; the zenith, which has no
@@ -534,14 +557,21 @@ SkyPlotReport PlotSky(const PointingReportInput& in, const PointingReport& repor
     }
 
     if (in.nNowUtcSeconds && !plot.arc.empty()) {
-        double sunHighest = 0.0;
-        double sunHighestAzimuth = 0.0;
-        plot.sunPath = SunPathOnPlot(in, centre, sunHighest, sunHighestAzimuth);
+        plot.sunPath = SunPathOnPlot(in, centre);
         plot.strSunLabel = kMsgSkySunLabel;
-        plot.strDescription += plot.sunPath.empty()
-                                   ? std::string(kMsgSkySunNoPath)
-                                   : FillMessage(kMsgSkySunPath, DegreesText(sunHighest),
-                                                 AzimuthText(sunHighestAzimuth));
+        if (plot.sunPath.empty()) {
+            plot.strDescription += kMsgSkySunNoPath;
+        } else {
+            // Its transit, solved for: a point of the drawn path can miss
+            // it by a degree of azimuth, the Sun moving fast there.
+            const LocalDay today = TodayLocal(in);
+            const SunHighest transit =
+                FindSunHighest(lat, lon, height, static_cast<double>(today.nStartUtc),
+                               static_cast<double>(today.nEndUtc));
+            plot.strDescription +=
+                FillMessage(kMsgSkySunPath, DegreesText(transit.sun.dElevationDeg),
+                            AzimuthText(transit.sun.dAzimuthDeg));
+        }
         const SunPosition now =
             ComputeSunPosition(lat, lon, height, static_cast<double>(*in.nNowUtcSeconds));
         if (IsBelowHorizonAsShown(now.dElevationDeg)) {
@@ -555,29 +585,35 @@ SkyPlotReport PlotSky(const PointingReportInput& in, const PointingReport& repor
 
     if (plot.arc.empty())
         return plot;
-    // Azimuth across (the arc's extent and a margin), elevation up from the
-    // horizon to the arc's top rounded up to ten degrees, with room above
-    // for a satellite's name; the scale itself stops at the zenith.
+    // Azimuth across: the arc's extent and a margin. Elevation up from the
+    // horizon to a scale that fits the arc's height, so that a low arc far
+    // north still stands clear of the horizon line.
     double left = 1e9;
     double right = -1e9;
-    double top = 10.0;
-    const auto takeIn = [&](const SkyPoint& pt) {
+    double arcTop = 0.0;
+    double sunTop = 0.0;
+    const auto takeIn = [&](const SkyPoint& pt, double& top) {
         left = std::min(left, pt.dAcrossDeg);
         right = std::max(right, pt.dAcrossDeg);
         top = std::max(top, pt.dElevationDeg);
     };
     for (const SkyPoint& pt : plot.arc)
-        takeIn(pt);
+        takeIn(pt, arcTop);
     // The Sun's whole day, so that each shadow time shows where its path
-    // crosses a satellite's azimuth; no further round than the back.
+    // crosses a satellite's azimuth; no further round than the back. It
+    // lifts the scale to twice the arc's height at most: the arc is what
+    // the plot is for, and above that the path is cut off.
     for (const std::vector<SkyPoint>& piece : plot.sunPath)
         for (const SkyPoint& pt : piece)
-            takeIn(pt);
+            takeIn(pt, sunTop);
     plot.dLeftDeg = std::max(-180.0, std::floor((left - 5.0) / 10.0) * 10.0);
     plot.dRightDeg = std::min(180.0, std::ceil((right + 5.0) / 10.0) * 10.0);
-    plot.dTopDeg = std::ceil((top + 3.0) / 10.0) * 10.0;
-    for (int el = 0; el <= std::min(plot.dTopDeg, 90.0) + 0.01; el += 10)
-        plot.elevationTicks.push_back({static_cast<double>(el), std::to_string(el) + kDegreeSign});
+    const ElevationScale scale = ScaleFor(std::max(arcTop, std::min(sunTop, 2.0 * arcTop)));
+    plot.dTopDeg = scale.dTopDeg;
+    for (int i = 0; i * scale.dStepDeg <= std::min(plot.dTopDeg, 90.0) + 1e-9; ++i) {
+        const double el = i * scale.dStepDeg;
+        plot.elevationTicks.push_back({el, Fixed(el, i == 0 ? 0 : scale.nDecimals) + kDegreeSign});
+    }
     for (double az = std::ceil(plot.dLeftDeg / 30.0) * 30.0; az <= plot.dRightDeg + 0.01;
          az += 30.0) {
         const long shownAz = std::lround(std::fmod(az + centre + 720.0, 360.0));

@@ -5,6 +5,7 @@
 #include "ui/model/PointingEntries.h"
 #include "ui/model/PointingModel.h"
 #include "ui/model/PointingReport.h"
+#include "ui/model/SkyPlotLayout.h"
 #include "web/core/FormBindings.h"
 #include "web/core/OutcomeJson.h"
 #include "web/core/ReportJson.h"
@@ -21,6 +22,13 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+// The page's measure of a text's width in its font, which core.js sets on
+// the module for the length of one layout.
+EM_JS(double, ostraven_measure_text, (const char* text, std::int32_t length), {
+    const measure = Module["ostravenMeasureText"];
+    return measure ? Number(measure(UTF8ToString(text, length))) : 0;
+});
 
 namespace {
 
@@ -91,6 +99,65 @@ PointingClock ReadClock(const double* clock, std::int32_t count)
     };
     return read;
 }
+
+// The sky plot again, as core.js sends it back from the report's JSON: the
+// doubles one after the other, and the texts as UTF-8, each of its length.
+class PlotReader {
+  public:
+    PlotReader(const double* numbers, std::int32_t count, const char* texts,
+               const std::int32_t* lengths, std::int32_t textCount)
+        : m_numbers(numbers), m_count(count), m_texts(texts), m_lengths(lengths),
+          m_textCount(textCount)
+    {
+    }
+
+    bool bad = false;
+
+    double Number()
+    {
+        if (m_at >= m_count) {
+            bad = true;
+            return 0.0;
+        }
+        return m_numbers[m_at++];
+    }
+    // A count of what follows, each taking `each` doubles at least.
+    std::size_t Count(std::int32_t each)
+    {
+        const double n = Number();
+        if (!(n >= 0.0) || n > static_cast<double>(m_count - m_at) / std::max(each, 1) ||
+            n != std::floor(n)) {
+            bad = true;
+            return 0;
+        }
+        return static_cast<std::size_t>(n);
+    }
+    SkyPoint Point()
+    {
+        const double across = Number();
+        return {across, Number()};
+    }
+    std::string Text()
+    {
+        if (m_text >= m_textCount || m_lengths[m_text] < 0) {
+            bad = true;
+            return {};
+        }
+        std::string text(m_texts + m_textAt, static_cast<std::size_t>(m_lengths[m_text]));
+        m_textAt += static_cast<std::size_t>(m_lengths[m_text++]);
+        return text;
+    }
+
+  private:
+    const double* m_numbers;
+    std::int32_t m_count;
+    const char* m_texts;
+    const std::int32_t* m_lengths;
+    std::int32_t m_textCount;
+    std::int32_t m_at = 0;
+    std::int32_t m_text = 0;
+    std::size_t m_textAt = 0;
+};
 
 std::string Refused(const FormRefusal& refusal)
 {
@@ -233,6 +300,78 @@ ostraven_pointing(const char16_t* formUnits, const std::int32_t* formLengths,
     }
     BindingAnswer() = "{\"kind\":\"report\",\"report\":" + PointingReportJson(shown.report) +
                       ",\"shown\":[" + list + "]}";
+    return BindingAnswer().c_str();
+}
+
+/// The sky plot laid out in a box, for the page to paint. numbers holds,
+/// as doubles: the box's width and height and the line's height, in CSS
+/// pixels; the plot's leftDeg, rightDeg and topDeg; the arc's count and
+/// its points (across, elevation); the longitudes' count and each one's
+/// point and the point toward which it turns; the satellites' count and
+/// their points; the elevation ticks' count and their degrees, the azimuth
+/// ticks' likewise; the Sun's path's count of pieces, and each piece's
+/// count and points; whether the Sun now is given, and its point when it
+/// is. texts holds, as UTF-8 of lengths[i] bytes each: the caption, the
+/// empty plot's text, the Sun's label, then the longitudes', the
+/// satellites', the elevation ticks' and the azimuth ticks' labels. Texts
+/// are measured by Module.ostravenMeasureText. Returns the layout as JSON.
+EMSCRIPTEN_KEEPALIVE const char* ostraven_sky_plot_layout(const double* numbers, std::int32_t count,
+                                                          const char* texts,
+                                                          const std::int32_t* lengths,
+                                                          std::int32_t textCount)
+{
+    PlotReader r(numbers, count, texts, lengths, textCount);
+    SkyPlotReport plot;
+    const double width = r.Number();
+    const double height = r.Number();
+    const double line = r.Number();
+    plot.dLeftDeg = r.Number();
+    plot.dRightDeg = r.Number();
+    plot.dTopDeg = r.Number();
+    plot.arc.resize(r.Count(2));
+    for (SkyPoint& pt : plot.arc)
+        pt = r.Point();
+    plot.longitudes.resize(r.Count(4));
+    for (SkyMark& m : plot.longitudes) {
+        m.at = r.Point();
+        m.toward = r.Point();
+    }
+    plot.satellites.resize(r.Count(2));
+    for (SkyMark& m : plot.satellites)
+        m.at = r.Point();
+    plot.elevationTicks.resize(r.Count(1));
+    for (SkyTick& tick : plot.elevationTicks)
+        tick.dDeg = r.Number();
+    plot.azimuthTicks.resize(r.Count(1));
+    for (SkyTick& tick : plot.azimuthTicks)
+        tick.dDeg = r.Number();
+    plot.sunPath.resize(r.Count(1));
+    for (std::vector<SkyPoint>& piece : plot.sunPath) {
+        piece.resize(r.Count(2));
+        for (SkyPoint& pt : piece)
+            pt = r.Point();
+    }
+    if (r.Number() != 0.0)
+        plot.sunNow = r.Point();
+    plot.strCaption = r.Text();
+    plot.strEmpty = r.Text();
+    plot.strSunLabel = r.Text();
+    for (SkyMark& m : plot.longitudes)
+        m.strLabel = r.Text();
+    for (SkyMark& m : plot.satellites)
+        m.strLabel = r.Text();
+    for (SkyTick& tick : plot.elevationTicks)
+        tick.strLabel = r.Text();
+    for (SkyTick& tick : plot.azimuthTicks)
+        tick.strLabel = r.Text();
+    if (r.bad) {
+        BindingAnswer() = "{\"error\":\"bad input\"}";
+        return BindingAnswer().c_str();
+    }
+    BindingAnswer() =
+        SkyPlotLayoutJson(LayOutSkyPlot(plot, width, height, line, [](const std::string& text) {
+            return ostraven_measure_text(text.data(), static_cast<std::int32_t>(text.size()));
+        }));
     return BindingAnswer().c_str();
 }
 }

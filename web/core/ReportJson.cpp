@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -267,4 +268,117 @@ std::string PointingReportJson(const PointingReport& r)
     out.Raw("skyPlot", r.skyPlot ? SkyPlot(*r.skyPlot) : "null");
     out.Raw("sun", r.sun ? Sun(*r.sun) : "null");
     return out.Done();
+}
+
+namespace {
+
+// A pixel to a hundredth: finer than any screen, and short.
+std::string Pixels(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string shown = text;
+    shown.erase(shown.find_last_not_of('0') + 1);
+    if (shown.back() == '.')
+        shown.pop_back();
+    return shown == "-0" ? "0" : shown;
+}
+
+// A list of pixels: [x, y] for a point, [x, y, w, h] for a box.
+std::string PixelList(std::initializer_list<double> values)
+{
+    std::string out = "[";
+    for (const double value : values) {
+        out += out.size() > 1 ? "," : "";
+        out += Pixels(value);
+    }
+    out += ']';
+    return out;
+}
+
+std::string PixelPoint(const SkyPixel& p)
+{
+    return PixelList({p.x, p.y});
+}
+
+const char* SkyRoleName(SkyRole role)
+{
+    switch (role) {
+    case SkyRole::Frame:
+        return "frame";
+    case SkyRole::Empty:
+        return "empty";
+    case SkyRole::ElevationGrid:
+        return "elevationGrid";
+    case SkyRole::Horizon:
+        return "horizon";
+    case SkyRole::AzimuthGrid:
+        return "azimuthGrid";
+    case SkyRole::ElevationLabel:
+        return "elevationLabel";
+    case SkyRole::AzimuthLabel:
+        return "azimuthLabel";
+    case SkyRole::Caption:
+        return "caption";
+    case SkyRole::Arc:
+        return "arc";
+    case SkyRole::SunPath:
+        return "sunPath";
+    case SkyRole::LongitudeTick:
+        return "longitudeTick";
+    case SkyRole::LongitudeLabel:
+        return "longitudeLabel";
+    case SkyRole::SatelliteDisc:
+        return "satelliteDisc";
+    case SkyRole::SatelliteLabel:
+        return "satelliteLabel";
+    case SkyRole::SunDisc:
+        return "sunDisc";
+    case SkyRole::SunLabel:
+        return "sunLabel";
+    }
+    return "";
+}
+
+std::string SkyItem(const SkyPrimitive& item)
+{
+    Object out;
+    const std::string box = PixelList({item.box.x, item.box.y, item.box.w, item.box.h});
+    switch (item.kind) {
+    case SkyPrimitive::Kind::Rect:
+        out.Text("kind", "rect").Text("role", SkyRoleName(item.role)).Raw("box", box);
+        break;
+    case SkyPrimitive::Kind::Line:
+    case SkyPrimitive::Kind::Polyline:
+        out.Text("kind", item.kind == SkyPrimitive::Kind::Line ? "line" : "polyline")
+            .Text("role", SkyRoleName(item.role))
+            .Raw("points", Array(item.points, PixelPoint));
+        break;
+    case SkyPrimitive::Kind::Disc:
+        out.Text("kind", "disc")
+            .Text("role", SkyRoleName(item.role))
+            .Raw("centre", item.points.empty() ? "null" : PixelPoint(item.points.front()))
+            .Raw("radius", Pixels(item.radius));
+        break;
+    case SkyPrimitive::Kind::Text:
+        out.Text("kind", "text")
+            .Text("role", SkyRoleName(item.role))
+            .Raw("box", box)
+            .Text("text", item.text);
+        break;
+    }
+    return out.Done();
+}
+
+} // namespace
+
+std::string SkyPlotLayoutJson(const SkyPlotLayout& layout)
+{
+    return Object()
+        .Raw("width", Pixels(layout.width))
+        .Raw("height", Pixels(layout.height))
+        .Raw("items", Array(layout.items, SkyItem))
+        .Done();
 }

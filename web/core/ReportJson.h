@@ -5,6 +5,7 @@
 // nothing itself.
 
 #include "ui/model/PointingReport.h"
+#include "ui/model/SkyPlotLayout.h"
 
 #include <string>
 
@@ -15,3 +16,11 @@
 /// Texts are UTF-8 as the report holds them (the degree sign included); a
 /// figure that is not given has "value": null.
 std::string PointingReportJson(const PointingReport& report);
+
+/// The sky plot laid out in its box: {"width", "height", "items": [...]},
+/// each item {"kind": "rect" | "line" | "polyline" | "disc" | "text",
+/// "role": "frame", "arc", "satelliteLabel", ... (SkyRole's names, first
+/// letter small)} with "box": [x, y, w, h] for a rect and a text, and
+/// "text"; "points": [[x, y], ...] for a line and a polyline; "centre":
+/// [x, y] and "radius" for a disc. Pixels to a hundredth.
+std::string SkyPlotLayoutJson(const SkyPlotLayout& layout);

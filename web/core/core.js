@@ -260,9 +260,62 @@ async function loadPointing() {
       units + clockOffset, clockNumbers.length));
   }
 
+  const encoder = new TextEncoder();
+
+  /**
+   * The sky plot laid out in a box: plot, the report's skyPlot; the box's
+   * width and height and the text's line height, in CSS pixels; measure,
+   * (text) => its width in pixels in the page's font. Returns {width,
+   * height, items: [{kind, role, box | points | centre and radius, text}]}
+   * in painting order, every label placed: the page draws them and places
+   * nothing itself.
+   */
+  function layoutSkyPlot(plot, width, height, lineHeight, measure) {
+    const arc = plot?.arc ?? [];
+    const longitudes = plot?.longitudes ?? [];
+    const satellites = plot?.satellites ?? [];
+    const elevationTicks = plot?.elevationTicks ?? [];
+    const azimuthTicks = plot?.azimuthTicks ?? [];
+    const sunPath = plot?.sunPath ?? [];
+    const numbers = [
+      width, height, lineHeight, plot?.leftDeg ?? 0, plot?.rightDeg ?? 0, plot?.topDeg ?? 0,
+      arc.length, ...arc.flat(),
+      longitudes.length, ...longitudes.flatMap((m) => [...m.at, ...m.toward]),
+      satellites.length, ...satellites.flatMap((m) => m.at),
+      elevationTicks.length, ...elevationTicks.map((t) => t.deg),
+      azimuthTicks.length, ...azimuthTicks.map((t) => t.deg),
+      sunPath.length, ...sunPath.flatMap((piece) => [piece.length, ...piece.flat()]),
+      plot?.sunNow ? 1 : 0, ...(plot?.sunNow ?? []),
+    ].map(Number);
+    const texts = [
+      plot?.caption, plot?.empty, plot?.sunLabel,
+      ...longitudes.map((m) => m.label), ...satellites.map((m) => m.label),
+      ...elevationTicks.map((t) => t.label), ...azimuthTicks.map((t) => t.label),
+    ].map((text) => encoder.encode(String(text ?? '')));
+    // The doubles, then the texts' lengths, then their bytes.
+    const lengthsOffset = 8 * numbers.length;
+    const bytesOffset = lengthsOffset + 4 * texts.length;
+    const at = reserve(bytesOffset + texts.reduce((sum, bytes) => sum + bytes.length, 0));
+    numbers.forEach((n, i) => { m.HEAPF64[(at >> 3) + i] = n; });
+    let byte = at + bytesOffset;
+    texts.forEach((bytes, i) => {
+      m.HEAP32[((at + lengthsOffset) >> 2) + i] = bytes.length;
+      m.HEAPU8.set(bytes, byte);
+      byte += bytes.length;
+    });
+    m.ostravenMeasureText = (text) => measure(text);
+    try {
+      return answer(m._ostraven_sky_plot_layout(
+        at, numbers.length, at + bytesOffset, at + lengthsOffset, texts.length));
+    } finally {
+      delete m.ostravenMeasureText;
+    }
+  }
+
   return Object.freeze({
     pointingReport,
     pointing,
+    layoutSkyPlot,
     /** The Pointing window's texts and pair as it opens. */
     pointingInitial: () => copyEntries(pointingInitial),
     /** The Pointing window's boxes in the order it reads them, and its pair. */

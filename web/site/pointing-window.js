@@ -270,7 +270,7 @@ export class PointingWindow {
       this.canvas.setAttribute('aria-hidden', 'true');
       box.append(this.canvas);
     }
-    paintSkyPlot(this.canvas, plot, box.clientWidth, box.clientHeight, getComputedStyle(box).font);
+    paintSkyPlot(this.canvas, plot, box.clientWidth, box.clientHeight, getComputedStyle(box).font, this.core);
   }
 
   // -- what only a phone has ---------------------------------------------------

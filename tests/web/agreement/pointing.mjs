@@ -75,6 +75,38 @@ function clockFaults(core, faults) {
   }
 }
 
+// The sky plot laid out by the core, with a measure of the page's kind
+// that gives every character 9 px: the report's plot must cross back into
+// the core whole, its texts in UTF-8 (the degree sign of the scale's
+// labels), and come out placed inside the box, each satellite numbered.
+function layoutFaults(core, name, plot, faults) {
+  const [width, height, line] = [560, 160, 15];
+  const measured = new Set();
+  const measure = (text) => {
+    measured.add(text);
+    return 9 * [...text].length;
+  };
+  const layout = core.layoutSkyPlot(plot, width, height, line, measure);
+  if (!Array.isArray(layout?.items)) {
+    faults.push(`${name}: sky plot layout ${JSON.stringify(layout)}`);
+    return;
+  }
+  const numbers = layout.items.filter((i) => i.role === 'satelliteLabel').map((i) => i.text);
+  if (JSON.stringify(numbers) !== JSON.stringify(plot.satellites.map((s) => s.label)))
+    faults.push(`${name}: satellites numbered ${JSON.stringify(numbers)}`);
+  for (const tick of plot.elevationTicks) {
+    if (!measured.has(tick.label)) faults.push(`${name}: elevation label ${tick.label} never measured`);
+  }
+  const inside = (x, y) => x >= 0 && y >= 0 && x <= width && y <= height;
+  for (const item of layout.items) {
+    const corners = item.box ? [[item.box[0], item.box[1]], [item.box[0] + item.box[2], item.box[1] + item.box[3]]]
+      : item.points ?? [item.centre];
+    if (!corners.every(([x, y]) => inside(x, y))) faults.push(`${name}: ${item.role} out of the box`);
+    if (item.kind === 'text' && Math.abs(item.box[2] - measure(item.text)) > 0.01)
+      faults.push(`${name}: "${item.text}" ${item.box[2]} px wide`);
+  }
+}
+
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const coreFile = path.join(options.core, 'core.js');
@@ -99,6 +131,7 @@ async function main() {
       satellites: site.sats, skyPlot: true,
     });
     if (report.magnetic.status !== 'ok') faults.push(`${site.name}: no declination (${report.magnetic.whyNone})`);
+    layoutFaults(core, site.name, report.skyPlot, faults);
     report.satellites.forEach((s, i) => {
       const l = look[i];
       const at = `${site.name}, satellite at ${site.sats[i]}`;
@@ -112,6 +145,11 @@ async function main() {
     });
   }
   clockFaults(core, faults);
+  // A plot that is not one gives a frame or an error, never a throw.
+  for (const plot of [{}, { arc: [[0, 10]], satellites: [{ at: [0] }] }]) {
+    const layout = core.layoutSkyPlot(plot, 300, 150, 15, () => 10);
+    if (!layout || !(layout.error || Array.isArray(layout.items))) faults.push(`layout of ${JSON.stringify(plot)}: ${JSON.stringify(layout)}`);
+  }
   for (const fault of faults) console.error(fault);
   console.log(`web pointing: ${SITES.length} sites, ${faults.length} differences`);
   return faults.length ? 1 : 0;
