@@ -2,7 +2,9 @@
 // boundaries where a rounded figure and its verdict could part.
 #include "ui/model/PointingReport.h"
 
+#include "engine/AzimuthCalibration.h"
 #include "engine/Sun.h"
+#include "ui/model/CalibrationStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,63 @@ PointingReportInput Site(double lat, double lon, std::vector<double> satellites)
     return in;
 }
 
+/// A case that the controller cannot take, of each kind, with a third
+/// satellite that the site sees: what the window and the command line say.
+struct UnusableCase {
+    const char* what;
+    const char* name; ///< the command line's status
+    double dSiteLat, dSiteLon, dSat1Lon;
+    std::int32_t nSat1Count;
+    double dSat2Lon;
+    std::int32_t nSat2Count;
+    double dSat3Lon;
+    std::int32_t nSat3Count;
+    CheckStatus status;
+    const char* message;  ///< solve's message for the case, one line
+    const char* sentence; ///< the window's first line
+    AzimuthCalibrationInput Calibration() const
+    {
+        return {dSiteLat, dSiteLon, dSat1Lon, dSat2Lon, nSat1Count, nSat2Count};
+    }
+};
+
+const UnusableCase kUnusableCases[] = {
+    {"offset out of range", "offset_error", 40.0, -90.0, -100.0, 1000, -101.0, 40000, -100.5,
+     20503, CheckStatus::OffsetError, "the Azimuth Offset is out of range (ERROR)",
+     "The Azimuth Offset is out of range (ERROR)."},
+    {"offset out of range at London", "offset_error", 51.5, -0.13, 28.2, 1000, 28.5, 40000, 28.35,
+     20500, CheckStatus::OffsetError, "the Azimuth Offset is out of range (ERROR)",
+     "The Azimuth Offset is out of range (ERROR)."},
+    {"negative value", "negative_value", 31.402048, -101.000366, -101.0, 60602, -101.000093847340,
+     41569, -72.0, 100, CheckStatus::NegativeValue, "Negative values signify calculation errors.",
+     "Negative values signify calculation errors."},
+    {"negative value and offset", "negative_value", 31.402048, -101.000366, -101.0, 65000,
+     -101.0005, 41569, -72.0, 100, CheckStatus::NegativeValue,
+     "Negative values signify calculation errors. Also, the Azimuth Offset is out of range "
+     "(ERROR).",
+     "Negative values signify calculation errors. Also, the Azimuth Offset is out of range "
+     "(ERROR)."},
+    {"too close", "too_close", 40.0, -90.0, -101.0, 30000, -101.0, 34000, -87.0, 31950,
+     CheckStatus::TooClose, "Please choose two satellites with more seperation!",
+     "Please choose two satellites with more seperation!"},
+    {"counts equal", "counts_equal", 40.0, -90.0, -101.0, 32000, -72.0, 32000, -87.0, 32010,
+     CheckStatus::CountsEqual,
+     "The two azimuth counts are equal: the sensor did not move between the satellites.",
+     "The two azimuth counts are equal: the sensor did not move between the satellites."},
+    {"satellite 1 below the horizon", "below_horizon", 40.0, -90.0, 101.0, 30000, -72.0, 34000,
+     -87.0, 31950, CheckStatus::PairUnseen,
+     "Satellite 1 is below the horizon at this site. Check its longitude and its East/West "
+     "choice.",
+     "Satellite 1 is below the horizon at this site. Check its longitude and its East/West "
+     "choice."},
+    {"satellite 2 below the horizon", "below_horizon", 40.0, -90.0, -101.0, 30000, 72.0, 34000,
+     -87.0, 31950, CheckStatus::PairUnseen,
+     "Satellite 2 is below the horizon at this site. Check its longitude and its East/West "
+     "choice.",
+     "Satellite 2 is below the horizon at this site. Check its longitude and its East/West "
+     "choice."},
+};
+
 // From 0 N 0 E the horizon lies near 81.3 E; the elevation falls about a
 // degree per degree of longitude there.
 TEST(PointingReportTest, TheHorizonIsJudgedOnTheShownElevation)
@@ -46,8 +105,10 @@ TEST(PointingReportTest, TheHorizonIsJudgedOnTheShownElevation)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         PointingReportInput in = Site(0.0, 0.0, {row.satLon, -20.0});
-        in.nSat1Count = 30000;
-        in.nSat2Count = 34000;
+        // Counts that the controller can take: 30000 and 34000 here put
+        // the offset out of range.
+        in.nSat1Count = 34000;
+        in.nSat2Count = 30000;
         in.dSat3LongitudeDeg = row.satLon;
         const PointingReport report = MakePointingReport(in);
         const SatelliteReport& s = report.satellites[0];
@@ -58,11 +119,15 @@ TEST(PointingReportTest, TheHorizonIsJudgedOnTheShownElevation)
         EXPECT_EQ(s.bBelowHorizon, row.below);
         EXPECT_EQ(IsBelowHorizonAsShown(s.look.dElevationDeg), row.below);
         EXPECT_EQ(s.strHorizon, row.horizon);
-        // The pair and the check follow the same rule.
+        // The pair and the check follow the same rule: a calibration on a
+        // satellite below the horizon has no check.
         EXPECT_EQ(report.pair->nVerdict,
                   row.below ? PairVerdict::BelowHorizon : PairVerdict::LowElevation);
         EXPECT_EQ(report.check->nStatus,
-                  row.below ? CheckStatus::BelowHorizon : CheckStatus::NeedsCount);
+                  row.below ? CheckStatus::PairUnseen : CheckStatus::NeedsCount);
+        EXPECT_EQ(HorizonLookAtSite({0.0, 0.0, row.satLon, -20.0, 34000, 30000}, row.satLon)
+                      .bBelowHorizon,
+                  row.below);
         ASSERT_TRUE(report.skyPlot == std::nullopt);
     }
 }
@@ -174,11 +239,6 @@ TEST(PointingReportTest, TheCheck)
     EXPECT_EQ(MakeCheckReport(firstCase, -87.0, std::nullopt).nStatus, CheckStatus::NeedsCount);
     EXPECT_EQ(MakeCheckReport(firstCase, std::nullopt, std::nullopt).nStatus,
               CheckStatus::NeedsSatellite);
-    const AzimuthCalibrationInput equal{40.0, -90.0, -101.0, -72.0, 32000, 32000};
-    c = MakeCheckReport(equal, -87.0, 32010);
-    EXPECT_EQ(c.nStatus, CheckStatus::NoSlope);
-    EXPECT_FALSE(c.differenceDegrees.bGiven);
-    EXPECT_EQ(c.strDifference, "+10 counts");
     const AzimuthCalibrationInput same{40.0, -90.0, -101.0, -101.0, 30000, 34000};
     c = MakeCheckReport(same, -87.0, 31950);
     EXPECT_EQ(c.nStatus, CheckStatus::TooClose);
@@ -187,29 +247,16 @@ TEST(PointingReportTest, TheCheck)
 }
 
 // A check that cannot hold is never called one that holds: no prediction
-// at a satellite below the horizon or beyond the sensor's counts, and no
-// degrees from equal counts, whose slope is a rounding leftover.
+// at a satellite below the horizon or beyond the sensor's counts.
 TEST(PointingReportTest, ACheckThatCannotHoldSaysSo)
 {
-    const AzimuthCalibrationInput equal{40.0, -90.0, -101.0, -72.0, 30000, 30000};
-    CheckReport c = MakeCheckReport(equal, -80.0, 30010);
-    EXPECT_EQ(c.nStatus, CheckStatus::NoSlope);
-    EXPECT_FALSE(c.differenceDegrees.bGiven);
-    EXPECT_EQ(c.strDifference, "+10 counts");
-
     const AzimuthCalibrationInput steep{40.0, -90.0, -101.0, -72.0, 1000, 65000};
-    c = MakeCheckReport(steep, -50.0, 30000);
+    CheckReport c = MakeCheckReport(steep, -50.0, 30000);
     EXPECT_EQ(c.nStatus, CheckStatus::OutOfRange);
     EXPECT_FALSE(c.predictedCount.bGiven);
     EXPECT_EQ(c.strDifference, "");
     EXPECT_EQ(c.strVerdict,
               "The line predicts 112565 here, outside\n0 to 65535: it cannot hold there.");
-    // Beyond 32 bits the rounding would wrap it into a plausible count.
-    const AzimuthCalibrationInput wide{31.402048,         -101.000366, -101.0,
-                                       -101.000093847340, 60602,       41569};
-    c = MakeCheckReport(wide, -72.0, 100);
-    EXPECT_EQ(c.nStatus, CheckStatus::OutOfRange);
-    EXPECT_NE(c.strVerdict.find("5833259484"), std::string::npos) << c.strVerdict;
 
     PointingReportInput in = Site(40.0, -90.0, {-101.0, -72.0});
     in.nSat1Count = 30000;
@@ -220,26 +267,56 @@ TEST(PointingReportTest, ACheckThatCannotHoldSaysSo)
     EXPECT_EQ(report.check->nStatus, CheckStatus::BelowHorizon);
     EXPECT_FALSE(report.check->predictedCount.bGiven);
     EXPECT_EQ(report.check->strDifference, "");
+}
 
-    // A line through a satellite the site cannot see holds nowhere, though
-    // its prediction at a third one may happen to match the count read.
-    for (const int unseen : {1, 2}) {
-        SCOPED_TRACE(unseen);
-        PointingReportInput east = Site(40.0, -90.0, {-101.0, -72.0});
-        east.satelliteLongitudesDeg[unseen - 1] *= -1.0;
-        east.nSat1Count = 30000;
-        east.nSat2Count = 34000;
-        east.dSat3LongitudeDeg = -87.0;
-        east.nSat3Count = MakeCheckReport({40.0, -90.0, east.satelliteLongitudesDeg[0],
-                                           east.satelliteLongitudesDeg[1], 30000, 34000},
-                                          -87.0, 0)
-                              .predictedCount.dValue;
-        const PointingReport unseenReport = MakePointingReport(east);
-        EXPECT_EQ(unseenReport.check->nStatus, CheckStatus::PairUnseen);
-        EXPECT_EQ(unseenReport.check->strVerdict,
-                  "Satellite " + std::to_string(unseen) +
-                      " is below the horizon:\nno calibration on it can hold.");
-        EXPECT_FALSE(unseenReport.check->predictedCount.bGiven);
+// A calibration that the controller cannot take has no check, whatever
+// satellite 3 reads: even a count right on the line's prediction there is
+// never said to hold. The window says why in the words that solve, check
+// and batch print for the case, over a line that says there is no check.
+TEST(PointingReportTest, ACalibrationTheControllerCannotTakeHasNoCheck)
+{
+    for (const UnusableCase& row : kUnusableCases) {
+        SCOPED_TRACE(row.what);
+        const AzimuthCalibrationInput calibration = row.Calibration();
+        // The count that the line itself predicts at satellite 3.
+        const std::int32_t onTheLine = RoundToInt32(
+            PredictThirdSatelliteCount(calibration, row.dSat3Lon).dPredictedCount);
+
+        PointingReportInput in = Site(calibration.dSiteLatitude, calibration.dSiteLongitude,
+                                      {calibration.dSat1Longitude, calibration.dSat2Longitude});
+        in.nSat1Count = calibration.nSat1AzCount;
+        in.nSat2Count = calibration.nSat2AzCount;
+        for (const std::optional<double> sat3 : {std::optional<double>(row.dSat3Lon),
+                                                 std::optional<double>()}) {
+            in.dSat3LongitudeDeg = sat3;
+            for (const std::optional<std::int32_t> count :
+                 {std::optional<std::int32_t>(onTheLine), std::optional<std::int32_t>(row.nSat3Count),
+                  std::optional<std::int32_t>()}) {
+                in.nSat3Count = count;
+                const PointingReport report = MakePointingReport(in);
+                const CheckReport& c = *report.check;
+                EXPECT_EQ(c.nStatus, row.status);
+                EXPECT_EQ(c.strVerdict, std::string(row.sentence) +
+                                            "\nNo check: the controller cannot take this "
+                                            "calibration.");
+                EXPECT_EQ(c.svName, row.name);
+                EXPECT_EQ(c.strMessage, row.message);
+                EXPECT_FALSE(c.IsOk());
+                for (const ReportFigure* figure :
+                     {&c.predictedCount, &c.differenceCounts, &c.differenceDegrees}) {
+                    EXPECT_FALSE(figure->bGiven);
+                    EXPECT_EQ(figure->strText, "");
+                }
+                EXPECT_EQ(c.strDifference, "");
+            }
+        }
+        // The same judge without the window: check and batch run it.
+        const CheckReport alone = MakeCheckReport(calibration, row.dSat3Lon, onTheLine);
+        EXPECT_EQ(alone.nStatus, row.status);
+        EXPECT_EQ(alone.strMessage, row.message);
+        // The reason is the calibration's own verdict, word for word.
+        AzimuthCalibrationResult result{};
+        EXPECT_EQ(SolveAndJudge(calibration, result).strMessage, row.message);
     }
 }
 

@@ -155,3 +155,26 @@ inline constexpr const char* kMsgNegativeValues = "Negative values signify calcu
 /// other character copied; a filled value is not filled again.
 std::string FillMessage(std::string_view messageTemplate, std::string_view first,
                         std::string_view second = {});
+
+// ---- One verdict for a check, one height for the horizon ----------------
+// A check on a third satellite of a calibration that the controller cannot
+// take says why there is none, in the words that solve, check and batch
+// print for that calibration: the command line gives the reason on one line,
+// the Pointing window shows it over a second line that says there is no
+// check. The calibration's verdicts are the form's, at height 0; a
+// satellite's own horizon row names the site's height when it is not 0.
+
+/// The offset's fault, as a clause: the message of solve, check and batch,
+/// and the tail of the negative values' message.
+inline constexpr const char* kMsgOffsetOutOfRange = "the Azimuth Offset is out of range (ERROR)";
+/// The window's check on a calibration that the controller cannot take: %1
+/// the reason, as a sentence.
+inline constexpr const char* kMsgCheckNoCalibration =
+    "%1\nNo check: the controller cannot take this calibration.";
+/// The command line's check on a third satellite straight overhead.
+inline constexpr const char* kMsgSat3Overhead =
+    "Satellite 3 stands overhead at this site: it has no azimuth, no prediction.";
+/// A satellite's horizon row at a height other than 0: %1 "above the
+/// horizon", "on the horizon" or "below the horizon", %2 the height in
+/// metres as the Height box reads it.
+inline constexpr const char* kMsgHorizonAtHeight = "%1 at %2 m";

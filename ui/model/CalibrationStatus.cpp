@@ -1,13 +1,7 @@
-#include "cli/CalibrationStatus.h"
+#include "ui/model/CalibrationStatus.h"
 
 #include "ui/model/Messages.h"
 #include "ui/model/PointingReport.h"
-
-namespace {
-
-constexpr const char* kOffsetOutOfRange = "the Azimuth Offset is out of range (ERROR)";
-
-} // namespace
 
 CalibrationVerdict JudgeCalibration(const AzimuthCalibrationInput& input,
                                     const AzimuthCalibrationResult& result)
@@ -23,12 +17,12 @@ CalibrationVerdict JudgeCalibration(const AzimuthCalibrationInput& input,
     if (result.nScaleFactor < 0 || result.nConstant < 0) {
         std::string message = kMsgNegativeValues;
         if (result.bOffsetOutOfRange) {
-            message.append(" Also, ").append(kOffsetOutOfRange).push_back('.');
+            message.append(" Also, ").append(kMsgOffsetOutOfRange).push_back('.');
         }
         return {CalibrationStatus::NegativeValue, "negative_value", std::move(message)};
     }
     if (result.bOffsetOutOfRange) {
-        return {CalibrationStatus::OffsetError, "offset_error", kOffsetOutOfRange};
+        return {CalibrationStatus::OffsetError, "offset_error", kMsgOffsetOutOfRange};
     }
     return {CalibrationStatus::Ok, "ok", {}};
 }
