@@ -1,13 +1,13 @@
 #include "cli/Batch.h"
 
 #include "cli/Arguments.h"
-#include "ui/model/CalibrationStatus.h"
 #include "cli/Check.h"
 #include "cli/FdStreams.h"
 #include "cli/PlainNumbers.h"
 #include "cli/Report.h"
 #include "cli/Solve.h"
 #include "cli/StopSignals.h"
+#include "ui/model/CalibrationStatus.h"
 #include "ui/model/NumberText.h"
 #include "ui/model/PointingReport.h"
 

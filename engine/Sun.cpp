@@ -327,7 +327,8 @@ LocalVector SunLocalVector(double dSiteLatDeg, double dSiteLonDeg, double dSiteH
     const double xi = 8.794 / (3600.0 * r) * kDegToRad;
     const double uRad = std::atan(kWgs84OneMinusFlattening * std::tan(phi));
     const double xTerm = std::cos(uRad) + dSiteHeightM / kWgs84EquatorialRadiusM * std::cos(phi);
-    const double yTerm = kWgs84OneMinusFlattening * std::sin(uRad) + dSiteHeightM / kWgs84EquatorialRadiusM * std::sin(phi);
+    const double yTerm = kWgs84OneMinusFlattening * std::sin(uRad) +
+                         dSiteHeightM / kWgs84EquatorialRadiusM * std::sin(phi);
     const double denominator = std::cos(delta) - xTerm * std::sin(xi) * std::cos(hourAngle);
     const double dAlpha = std::atan2(-xTerm * std::sin(xi) * std::sin(hourAngle), denominator);
     const double deltaTopo =

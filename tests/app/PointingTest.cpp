@@ -530,8 +530,8 @@ TEST(Pointing, ACalibrationTheControllerCannotTakeHasNoCheck)
          "Please choose two satellites with more seperation!"},
         {"counts equal", 40.0, -90.0, -101.0, -72.0, 32000, 32000, -87.0, 32000,
          "The two azimuth counts are equal: the sensor did not move between the satellites."},
-        {"satellite 1 on the wrong side of the sky", 40.0, -90.0, 101.0, -72.0, 30000, 34000,
-         -87.0, 31950,
+        {"satellite 1 on the wrong side of the sky", 40.0, -90.0, 101.0, -72.0, 30000, 34000, -87.0,
+         31950,
          "Satellite 1 is below the horizon at this site. Check its longitude and its East/West "
          "choice."},
     };

@@ -145,8 +145,8 @@ const UnusableCase kUnusableCases[] = {
 
 // A calibration that the controller cannot take has no check: check and
 // batch print no prediction and no difference, only why, in the words of
-// the calibration's own verdict, and batch's check columns stay empty. The Pointing window says the same
-// (tests/ui).
+// the calibration's own verdict, and batch's check columns stay empty. The Pointing window says the
+// same (tests/ui).
 TEST(CheckTest, ACalibrationTheControllerCannotTakeHasNoCheck)
 {
     std::string rows = "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_lon,"
@@ -172,7 +172,6 @@ TEST(CheckTest, ACalibrationTheControllerCannotTakeHasNoCheck)
         // Without a count read there, the same.
         args.pop_back();
         EXPECT_EQ(RunCliOn(args).out, json.out);
-
 
         std::string line;
         for (const std::string& field : row.args)

@@ -5,6 +5,8 @@
 #include "engine/AzimuthCalibration.h"
 #include "engine/Sun.h"
 #include "ui/model/CalibrationStatus.h"
+#include "ui/model/FormEntries.h"
+#include "ui/model/PointingEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +51,8 @@ struct UnusableCase {
 };
 
 const UnusableCase kUnusableCases[] = {
-    {"offset out of range", "offset_error", 40.0, -90.0, -100.0, 1000, -101.0, 40000, -100.5,
-     20503, CheckStatus::OffsetError, "the Azimuth Offset is out of range (ERROR)",
+    {"offset out of range", "offset_error", 40.0, -90.0, -100.0, 1000, -101.0, 40000, -100.5, 20503,
+     CheckStatus::OffsetError, "the Azimuth Offset is out of range (ERROR)",
      "The Azimuth Offset is out of range (ERROR)."},
     {"offset out of range at London", "offset_error", 51.5, -0.13, 28.2, 1000, 28.5, 40000, 28.35,
      20500, CheckStatus::OffsetError, "the Azimuth Offset is out of range (ERROR)",
@@ -279,19 +281,19 @@ TEST(PointingReportTest, ACalibrationTheControllerCannotTakeHasNoCheck)
         SCOPED_TRACE(row.what);
         const AzimuthCalibrationInput calibration = row.Calibration();
         // The count that the line itself predicts at satellite 3.
-        const std::int32_t onTheLine = RoundToInt32(
-            PredictThirdSatelliteCount(calibration, row.dSat3Lon).dPredictedCount);
+        const std::int32_t onTheLine =
+            RoundToInt32(PredictThirdSatelliteCount(calibration, row.dSat3Lon).dPredictedCount);
 
         PointingReportInput in = Site(calibration.dSiteLatitude, calibration.dSiteLongitude,
                                       {calibration.dSat1Longitude, calibration.dSat2Longitude});
         in.nSat1Count = calibration.nSat1AzCount;
         in.nSat2Count = calibration.nSat2AzCount;
-        for (const std::optional<double> sat3 : {std::optional<double>(row.dSat3Lon),
-                                                 std::optional<double>()}) {
+        for (const std::optional<double> sat3 :
+             {std::optional<double>(row.dSat3Lon), std::optional<double>()}) {
             in.dSat3LongitudeDeg = sat3;
             for (const std::optional<std::int32_t> count :
-                 {std::optional<std::int32_t>(onTheLine), std::optional<std::int32_t>(row.nSat3Count),
-                  std::optional<std::int32_t>()}) {
+                 {std::optional<std::int32_t>(onTheLine),
+                  std::optional<std::int32_t>(row.nSat3Count), std::optional<std::int32_t>()}) {
                 in.nSat3Count = count;
                 const PointingReport report = MakePointingReport(in);
                 const CheckReport& c = *report.check;
@@ -333,6 +335,99 @@ TEST(PointingReportTest, TheCalibrationsHorizon)
     // On the edge, as look shows it: 0.00 is on the horizon, -0.01 below.
     EXPECT_FALSE(IsBelowHorizonAtSite(0.0, 0.0, 81.3044));
     EXPECT_TRUE(IsBelowHorizonAtSite(0.0, 0.0, 81.3047));
+}
+
+// The form and the Pointing window judge a calibration's horizon alike, at
+// any height in the window: both at height 0, the form's. The window's own
+// rows are for its height, and say so when it is not 0. Read from the same
+// boxes as each front end reads them.
+TEST(PointingReportTest, TheFormAndTheWindowJudgeTheHorizonAlikeAtAnyHeight)
+{
+    const struct {
+        const char* what;
+        int latDeg, latMin, south;
+        int lonDeg, lonMin, west;
+        int sat1Deg, sat1Min, sat1West;
+        int sat2Deg, sat2Min, sat2West;
+        int unseen; ///< the form's refusal: 1 or 2, else 0
+    } rows[] = {
+        // 0.00 high at 0 m, -0.01 at 2000 m.
+        {"168 38' W from 40 N 90 W", 40, 0, 0, 90, 0, 1, 168, 38, 1, 72, 0, 1, 0},
+        {"168 39' W from 40 N 90 W", 40, 0, 0, 90, 0, 1, 168, 39, 1, 72, 0, 1, 1},
+        {"near the north pole, both seen", 81, 17, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0},
+        {"near the north pole, satellite 2 unseen", 81, 18, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 2},
+        {"near the south pole, both seen", 81, 0, 1, 170, 0, 0, 170, 0, 0, 175, 0, 1, 0},
+        {"near the south pole, satellite 2 unseen", 80, 30, 1, 170, 0, 0, 150, 0, 0, 140, 0, 0, 2},
+        {"on the equator, the edge", 0, 0, 0, 0, 0, 0, 81, 18, 0, 20, 0, 1, 0},
+        {"on the equator, past the edge", 0, 0, 0, 0, 0, 0, 81, 19, 0, 20, 0, 1, 1},
+    };
+    for (const auto& row : rows) {
+        FormValues values;
+        values.m_dSiteLatDeg = row.latDeg;
+        values.m_nSiteLatMin = row.latMin;
+        values.m_nSiteLatHemisphere = row.south;
+        values.m_dSiteLonDeg = row.lonDeg;
+        values.m_nSiteLonMin = row.lonMin;
+        values.m_nSiteLonSide = row.west;
+        values.m_dSat1LonDeg = row.sat1Deg;
+        values.m_nSat1LonMin = row.sat1Min;
+        values.m_nSat1LonSide = row.sat1West;
+        values.m_dSat2LonDeg = row.sat2Deg;
+        values.m_nSat2LonMin = row.sat2Min;
+        values.m_nSat2LonSide = row.sat2West;
+        values.m_nSat1AzCount = 34000;
+        values.m_nSat2AzCount = 30000;
+        const FormEntries form = WriteFormEntries(values);
+        FormValues read;
+        const FormCalculation calculated = CalculateForm(form, read, FirstSatelliteBelowHorizon);
+        const bool refused = calculated.kind == FormCalculation::Refused;
+        for (const char* height : {"0", "2000"}) {
+            SCOPED_TRACE(std::string(row.what) + " at " + height + " m");
+            ASSERT_EQ(refused, row.unseen != 0);
+            PointingOpening opening = OpenPointingFromForm(form);
+            ASSERT_EQ(opening.refusal.controlId, 0);
+            PointingEntries entries = InitialPointingEntries();
+            entries.height = height;
+            ASSERT_EQ(ReadPointingEntries(entries, opening.input).controlId, 0);
+            const PointingReport report = MakePointingReport(opening.input);
+
+            EXPECT_EQ(report.pair->nVerdict == PairVerdict::BelowHorizon, row.unseen != 0);
+            EXPECT_EQ(report.check->nStatus == CheckStatus::PairUnseen, row.unseen != 0);
+            if (row.unseen != 0) {
+                EXPECT_EQ(report.pair->nSatellite, row.unseen);
+                // The form's refusal, word for word.
+                EXPECT_EQ(report.check->strMessage, calculated.refusal.message);
+            }
+            for (const SatelliteReport& s : report.satellites) {
+                const std::string suffix = std::string(" at ") + height + " m";
+                EXPECT_EQ(s.strHorizon.ends_with(suffix), std::string(height) != "0")
+                    << s.strHorizon;
+            }
+        }
+    }
+}
+
+// The check's own look at satellite 3 (at height 0, as check and batch
+// take it) finds it overhead exactly where the report shows 90.00, on the
+// equator under the satellite and a hair around it.
+TEST(PointingReportTest, TheChecksLookFindsOverheadWhereTheReportDoes)
+{
+    std::mt19937_64 random(20260621);
+    std::uniform_real_distribution<double> near(-0.02, 0.02);
+    int overhead = 0;
+    for (int i = 0; i < 400; ++i) {
+        const double siteLat = i % 4 == 0 ? 0.0 : near(random);
+        const double siteLon = std::uniform_real_distribution<double>(-180.0, 180.0)(random);
+        const double satLon = siteLon + (i % 4 == 1 ? 0.0 : near(random));
+        PointingReportInput in = Site(siteLat, siteLon, {satLon});
+        in.magneticModelFolder.clear();
+        const bool shown = MakePointingReport(in).satellites[0].bOverhead;
+        EXPECT_EQ(HorizonLookAtSite({siteLat, siteLon, 0.0, 0.0, 0, 0}, satLon).bOverhead, shown)
+            << siteLat << " " << siteLon << " " << satLon;
+        overhead += shown;
+    }
+    EXPECT_GT(overhead, 50);
+    EXPECT_LT(overhead, 400);
 }
 
 // The quick judgement that batch runs on every row says what the shown

@@ -88,13 +88,8 @@ inline constexpr const char* kMsgNoneUnreliable = "unreliable";
 inline constexpr const char* kMsgNoMagneticAzimuth = "no magnetic azimuth: %1.";
 inline constexpr const char* kMsgCheckNeedsCounts =
     "The check needs the counts at satellites 1 and 2:\nenter both on the form first.";
-inline constexpr const char* kMsgCheckTooClose =
-    "Satellites 1 and 2 are too close together\nto fit a line: no check.";
 inline constexpr const char* kMsgCheckNeedsSatellite =
     "Enter a third satellite's longitude to see\nthe count the calibration predicts there.";
-/// %1 the number of satellite 1 or 2, when the site cannot see it.
-inline constexpr const char* kMsgCheckPairUnseen =
-    "Satellite %1 is below the horizon:\nno calibration on it can hold.";
 inline constexpr const char* kMsgCheckBelowHorizon =
     "Satellite 3 is below the horizon:\nchoose another to check on.";
 inline constexpr const char* kMsgCheckOverhead =
@@ -104,14 +99,10 @@ inline constexpr const char* kMsgCheckNeedsCount =
 /// %1: the predicted count, unwrapped.
 inline constexpr const char* kMsgCheckOutOfRange =
     "The line predicts %1 here, outside\n0 to 65535: it cannot hold there.";
-inline constexpr const char* kMsgCheckNoSlope =
-    "The counts at satellites 1 and 2 are equal:\nthe line has no slope.";
 inline constexpr const char* kMsgCheckHolds =
     "Within 0.5\xC2\xB0 of the prediction:\nthe calibration holds.";
 inline constexpr const char* kMsgCheckOff =
     "More than 0.5\xC2\xB0 off: check the counts read,\nthe longitudes and the site.";
-/// The command line's difference in degrees when equal counts give none.
-inline constexpr const char* kMsgCheckNoDegrees = "no degrees (equal counts give no slope)";
 /// The sky plot's texts. %1 and %2 are azimuths, then elevations.
 inline constexpr const char* kMsgSkyPlotCaption =
     "true azimuth; the arc's ticks every 10\xC2\xB0 of orbital longitude";

@@ -639,8 +639,8 @@ CheckReport NoCalibrationCheck(const CalibrationVerdict& verdict)
         status = CheckStatus::NegativeValue;
         break;
     }
-    CheckReport c = EmptyCheck(status, FillMessage(kMsgCheckNoCalibration,
-                                                   AsSentence(verdict.strMessage)));
+    CheckReport c =
+        EmptyCheck(status, FillMessage(kMsgCheckNoCalibration, AsSentence(verdict.strMessage)));
     c.svName = verdict.svName;
     c.strMessage = verdict.strMessage;
     return c;
@@ -663,8 +663,8 @@ bool IsBelowHorizonAsShown(double dElevationDeg)
 
 namespace {
 
-bool IsBelowHorizonJudged(const QuickGeostationaryHorizon& horizon, double dSiteLatDeg, double dSiteLonDeg,
-                          double dSatLonDeg)
+bool IsBelowHorizonJudged(const QuickGeostationaryHorizon& horizon, double dSiteLatDeg,
+                          double dSiteLonDeg, double dSatLonDeg)
 {
     // Far from the shown boundary the quick figure decides; near it, the
     // pointing angles themselves, as the report shows them.
@@ -682,7 +682,8 @@ bool IsBelowHorizonAtSite(double dSiteLatDeg, double dSiteLonDeg, double dSatLon
         return true;
     if (ClearGeostationarySky(dSiteLatDeg).Sees(dSiteLonDeg, dSatLonDeg))
         return false;
-    return IsBelowHorizonJudged(QuickGeostationaryHorizon(dSiteLatDeg), dSiteLatDeg, dSiteLonDeg, dSatLonDeg);
+    return IsBelowHorizonJudged(QuickGeostationaryHorizon(dSiteLatDeg), dSiteLatDeg, dSiteLonDeg,
+                                dSatLonDeg);
 }
 
 int FirstSatelliteBelowHorizon(const AzimuthCalibrationInput& calibration)
@@ -748,8 +749,7 @@ CheckReport MakeCheckReport(const AzimuthCalibrationInput& calibration,
     // A line that the controller cannot take predicts nothing worth
     // checking, whatever satellite 3 reads.
     AzimuthCalibrationResult solved{};
-    if (const CalibrationVerdict verdict = SolveAndJudge(calibration, solved);
-        !verdict.IsUsable())
+    if (const CalibrationVerdict verdict = SolveAndJudge(calibration, solved); !verdict.IsUsable())
         return NoCalibrationCheck(verdict);
     if (!dSat3LongitudeDeg)
         return EmptyCheck(CheckStatus::NeedsSatellite, kMsgCheckNeedsSatellite);
