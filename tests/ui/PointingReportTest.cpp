@@ -388,8 +388,24 @@ TEST(PointingReportTest, TheFormAndTheWindowJudgeTheHorizonAlikeAtAnyHeight)
             ASSERT_EQ(opening.refusal.controlId, 0);
             PointingEntries entries = InitialPointingEntries();
             entries.height = height;
+            // Satellite 3 at satellite 1's place: check and batch judge it
+            // at height 0 too.
+            entries.sat3LonDeg = std::to_string(row.sat1Deg);
+            entries.sat3LonMin = std::to_string(row.sat1Min);
+            entries.sat3Side = row.sat1West;
+            entries.sat3Count = "34000";
             ASSERT_EQ(ReadPointingEntries(entries, opening.input).controlId, 0);
             const PointingReport report = MakePointingReport(opening.input);
+            const AzimuthCalibrationInput calibration{opening.input.dSiteLatitudeDeg,
+                                                      opening.input.dSiteLongitudeDeg,
+                                                      opening.input.satelliteLongitudesDeg[0],
+                                                      opening.input.satelliteLongitudesDeg[1],
+                                                      34000,
+                                                      30000};
+            const CheckReport alone =
+                MakeCheckReport(calibration, *opening.input.dSat3LongitudeDeg, 34000);
+            EXPECT_EQ(report.check->nStatus, alone.nStatus);
+            EXPECT_EQ(report.check->strVerdict, alone.strVerdict);
 
             EXPECT_EQ(report.pair->nVerdict == PairVerdict::BelowHorizon, row.unseen != 0);
             EXPECT_EQ(report.check->nStatus == CheckStatus::PairUnseen, row.unseen != 0);
