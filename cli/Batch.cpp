@@ -1,13 +1,13 @@
 #include "cli/Batch.h"
 
 #include "cli/Arguments.h"
-#include "cli/CalibrationStatus.h"
 #include "cli/Check.h"
 #include "cli/FdStreams.h"
 #include "cli/PlainNumbers.h"
 #include "cli/Report.h"
 #include "cli/Solve.h"
 #include "cli/StopSignals.h"
+#include "ui/model/CalibrationStatus.h"
 #include "ui/model/Messages.h"
 #include "ui/model/NumberText.h"
 #include "ui/model/PointingReport.h"
@@ -263,7 +263,7 @@ class BatchRun {
         }
         bool ok = read && verdict.IsUsable();
         if (m_sat3Lon != kNoColumn) {
-            JudgeThirdSatellite(read, verdict, status, ok);
+            JudgeThirdSatellite(read, status, ok);
         }
         m_bAllUsable = m_bAllUsable && ok;
 
@@ -335,30 +335,26 @@ class BatchRun {
     // row's status only when the calibration itself is ok, and never
     // empties the calibration's columns. Its three columns go into
     // m_checkColumns, with the comma before them: empty without a check,
-    // and each empty where the check gives no figure. Out of line, since a
+    // and each empty where the check gives no figure, as for a calibration
+    // that the controller cannot take, which has no check. Out of line, since a
     // report is a dozen strings, which rows without a third satellite
     // should not pay for.
-    [[gnu::noinline]] void JudgeThirdSatellite(bool read, const CalibrationVerdict& verdict,
-                                               std::string_view& status, bool& ok)
+    [[gnu::noinline]] void JudgeThirdSatellite(bool read, std::string_view& status, bool& ok)
     {
         std::optional<CheckReport> check;
-        if (read && verdict.HasLine() && m_bSat3Given && m_sat3Problem.empty()) {
-            const SatelliteReport sat3Look = HorizonLookAtSite(m_input, m_dSat3Lon);
+        if (read && m_bSat3Given && m_sat3Problem.empty()) {
             check = MakeCheckReport(m_input, m_dSat3Lon,
                                     m_bSat3CountGiven ? std::optional<std::int32_t>(m_nSat3Count)
-                                                      : std::nullopt,
-                                    &sat3Look);
+                                                      : std::nullopt);
         }
         if (ok) {
             if (!m_sat3Problem.empty()) {
                 status = "invalid";
                 m_message = m_sat3Problem;
                 ok = false;
-            } else if (const std::string why = check ? CheckMessage(*check) : std::string();
-                       !why.empty()) {
-                status = check->nStatus == CheckStatus::BelowHorizon ? "sat3_below_horizon"
-                                                                     : "prediction_out_of_range";
-                m_message = why;
+            } else if (check && !check->IsOk()) {
+                status = check->svName;
+                m_message = check->strMessage;
                 ok = false;
             }
         } else if (read && !m_sat3Problem.empty()) {

@@ -11,9 +11,10 @@
 // difference_counts and difference_degrees. The status is SolveAndJudge's
 // (ok, below_horizon, too_close, counts_equal, offset_error,
 // negative_value) or invalid; for a case that is ok, the check's own
-// sat3_below_horizon or prediction_out_of_range, or invalid for a refused
-// sat3_lon or sat3_count, which keeps the calibration's columns and empties
-// the check's. An invalid row's message names the column, or the line, and
+// sat3_below_horizon, sat3_overhead or prediction_out_of_range, or invalid
+// for a refused sat3_lon or sat3_count, which keeps the calibration's
+// columns and empties the check's. A case that is not ok has no check: its
+// check columns are empty. An invalid row's message names the column, or the line, and
 // the rule. A malformed field comes back as it stood in the
 // input, and fields beyond the header's are quoted in the message. The
 // output's line ends are those of the input's header row (CRLF or LF).

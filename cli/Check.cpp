@@ -1,7 +1,6 @@
 #include "cli/Check.h"
 
 #include "cli/Arguments.h"
-#include "cli/CalibrationStatus.h"
 #include "cli/JsonText.h"
 #include "cli/Report.h"
 #include "ui/model/Messages.h"
@@ -9,18 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <string>
-
-std::string CheckMessage(const CheckReport& report)
-{
-    if (report.nStatus == CheckStatus::BelowHorizon)
-        return kMsgSat3BelowHorizon;
-    if (report.nStatus == CheckStatus::OutOfRange)
-        return FillMessage(kMsgPredictionOutOfRange,
-                           UnwrappedCountText(std::round(report.dUnwrappedPrediction)));
-    return {};
-}
 
 int RunCheck(const CaseTexts& texts, std::string_view sat3Lon,
              std::optional<std::string_view> sat3Count, bool json, std::ostream& out,
@@ -36,24 +24,10 @@ int RunCheck(const CaseTexts& texts, std::string_view sat3Lon,
         ReportError(err, error);
         return kExitBadInput;
     }
-    // The same verdict as solve's for the same case: the check predicts
-    // only from a line that solve would fit, and only at a third satellite
-    // that the site can see.
-    AzimuthCalibrationResult result{};
-    const CalibrationVerdict verdict = SolveAndJudge(input, result);
-    const SatelliteReport sat3Look = HorizonLookAtSite(input, dSat3Lon);
-    CheckReport report;
-    if (verdict.HasLine()) {
-        report = MakeCheckReport(input, dSat3Lon,
-                                 sat3Count ? std::optional<std::int32_t>(nSat3Count) : std::nullopt,
-                                 &sat3Look);
-    }
-    const std::string checkMessage = CheckMessage(report);
-    const std::string_view status = !verdict.IsUsable()    ? verdict.svName
-                                    : checkMessage.empty() ? "ok"
-                                    : report.nStatus == CheckStatus::BelowHorizon
-                                        ? "sat3_below_horizon"
-                                        : "prediction_out_of_range";
+    // The same verdict as solve's for the same case, and the same check as
+    // batch's and the Pointing window's: one judge for all three.
+    const CheckReport report = MakeCheckReport(
+        input, dSat3Lon, sat3Count ? std::optional<std::int32_t>(nSat3Count) : std::nullopt);
     const auto value = [](const ReportFigure& figure) {
         return figure.bGiven ? nlohmann::ordered_json(figure.dValue) : nlohmann::ordered_json();
     };
@@ -68,21 +42,16 @@ int RunCheck(const CaseTexts& texts, std::string_view sat3Lon,
         object["predicted_count"] = count(report.predictedCount);
         object["difference_counts"] = count(report.differenceCounts);
         object["difference_degrees"] = value(report.differenceDegrees);
-        object["status"] = status;
+        object["status"] = report.svName;
         out << DumpJsonLine(object) << '\n';
     } else if (report.predictedCount.bGiven) {
         out << FillMessage(kMsgCliPredictedLine, report.predictedCount.strNumber) << '\n';
-        if (report.differenceCounts.bGiven) {
+        if (report.differenceCounts.bGiven)
             out << FillMessage(kMsgCliDifferenceLine, report.differenceCounts.strSigned,
-                               report.differenceDegrees.bGiven
-                                   ? FillMessage(kMsgCliDegrees, report.differenceDegrees.strSigned)
-                                   : std::string(kMsgCheckNoDegrees))
+                               FillMessage(kMsgCliDegrees, report.differenceDegrees.strSigned))
                 << '\n';
-        }
     }
-    if (!verdict.IsUsable())
-        ReportError(err, verdict.strMessage);
-    if (!checkMessage.empty())
-        ReportError(err, checkMessage);
-    return verdict.IsUsable() && checkMessage.empty() ? kExitOk : kExitNoCalibration;
+    if (!report.strMessage.empty())
+        ReportError(err, report.strMessage);
+    return report.IsOk() ? kExitOk : kExitNoCalibration;
 }

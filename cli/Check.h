@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <ostream>
-#include <string>
 #include <string_view>
 
 /// Reads the case as solve does, then the third satellite's longitude
@@ -16,19 +15,16 @@
 ///   Difference: +16 counts, +0.13 degrees
 /// (the second line only with a count), or with json one object with
 /// predicted_count (an integer, rounded half away from zero),
-/// difference_counts and difference_degrees (null without a count; the
-/// degrees also null when the two counts are equal and the line has no
-/// slope) and the status. The status is the one solve gives the case when
-/// that is not ok; else sat3_below_horizon when the site cannot see the
-/// third satellite, prediction_out_of_range when the prediction lies
-/// outside 0..65535 (neither writes a prediction), else ok. Returns kExitOk
-/// for ok; kExitNoCalibration with the reasons on err (the prediction is
-/// still written, except below the horizon, out of range, or when solve
-/// gives no values); kExitBadInput with the refused argument's line on err.
+/// difference_counts and difference_degrees (null without a count) and the
+/// status. The status is MakeCheckReport's, the Pointing window's verdict in
+/// a word: the one solve gives the case when that is not ok, for a
+/// calibration that the controller cannot take has no check; else
+/// sat3_below_horizon or sat3_overhead when the site (at height 0) cannot
+/// see the third satellite or sees it straight overhead,
+/// prediction_out_of_range when the prediction lies outside 0..65535, else
+/// ok. Only ok writes a prediction. Returns kExitOk for ok;
+/// kExitNoCalibration with the reason on err; kExitBadInput with the
+/// refused argument's line on err.
 int RunCheck(const CaseTexts& texts, std::string_view sat3Lon,
              std::optional<std::string_view> sat3Count, bool json, std::ostream& out,
              std::ostream& err);
-
-/// Why a check on a third satellite cannot hold, as one line: below the
-/// horizon, or a prediction out of range given unwrapped; empty otherwise.
-std::string CheckMessage(const CheckReport& report);

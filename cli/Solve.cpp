@@ -1,9 +1,9 @@
 #include "cli/Solve.h"
 
 #include "cli/Arguments.h"
-#include "cli/CalibrationStatus.h"
 #include "cli/JsonText.h"
 #include "cli/Report.h"
+#include "ui/model/CalibrationStatus.h"
 #include "ui/model/Messages.h"
 #include "ui/model/NumberText.h"
 

@@ -1,5 +1,7 @@
 #include "engine/Sun.h"
 
+#include "engine/Wgs84.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -226,11 +228,6 @@ template <std::size_t N> double SumSeries(const PeriodicTerm (&terms)[N], double
 // POSIX seconds of 2000-01-01T12:00:00Z, the epoch J2000.0 (in UT).
 constexpr double kJ2000UtcSeconds = 946728000.0;
 
-// WGS 84: equatorial radius, metres, and 1 - f, the polar axis over the
-// equatorial.
-constexpr double kWgs84A = 6378137.0;
-constexpr double kWgs84OneMinusF = 1.0 - 1.0 / 298.257223563;
-
 // The Sun seen from the site, as a unit vector in the site's east, north
 // and up axes (up normal to the ellipsoid).
 struct LocalVector {
@@ -328,9 +325,10 @@ LocalVector SunLocalVector(double dSiteLatDeg, double dSiteLonDeg, double dSiteH
     // Parallax: the Sun seen from the site rather than the Earth's centre.
     const double phi = dSiteLatDeg * kDegToRad;
     const double xi = 8.794 / (3600.0 * r) * kDegToRad;
-    const double uRad = std::atan(kWgs84OneMinusF * std::tan(phi));
-    const double xTerm = std::cos(uRad) + dSiteHeightM / kWgs84A * std::cos(phi);
-    const double yTerm = kWgs84OneMinusF * std::sin(uRad) + dSiteHeightM / kWgs84A * std::sin(phi);
+    const double uRad = std::atan(kWgs84OneMinusFlattening * std::tan(phi));
+    const double xTerm = std::cos(uRad) + dSiteHeightM / kWgs84EquatorialRadiusM * std::cos(phi);
+    const double yTerm = kWgs84OneMinusFlattening * std::sin(uRad) +
+                         dSiteHeightM / kWgs84EquatorialRadiusM * std::sin(phi);
     const double denominator = std::cos(delta) - xTerm * std::sin(xi) * std::cos(hourAngle);
     const double dAlpha = std::atan2(-xTerm * std::sin(xi) * std::sin(hourAngle), denominator);
     const double deltaTopo =

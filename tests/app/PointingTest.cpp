@@ -216,7 +216,8 @@ TEST(Pointing, ShowsTheLookOfEachSatelliteAsAnIndependentFormulationGivesIt)
                 EXPECT_NEAR(Number(Shown(w, PointingValueId(i, kPtRange))), look.rangeKm, 0.051);
                 EXPECT_NEAR(Number(Shown(w, PointingValueId(i, kPtSkew))),
                             ComputePolarisationSkew(40.0, -90.0, 250.0, satLons[i]), 0.0051);
-                EXPECT_EQ(Shown(w, PointingValueId(i, kPtHorizon)), "above the horizon");
+                // At a height other than 0 the row says which it is for.
+                EXPECT_EQ(Shown(w, PointingValueId(i, kPtHorizon)), "above the horizon at 250 m");
             }
             EXPECT_EQ(Shown(w, PointingValueId(0, kPtLongitude)), "101.00\xC2\xB0 W");
             // North of the equator, the satellite east of the site turns the feed negative.
@@ -460,37 +461,145 @@ TEST(Pointing, APredictionOutOfRangeIsNoCheck)
         EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT),
                   "The line predicts 112565 here, outside\n0 to 65535: it cannot hold there.");
     });
-    // Beyond 32 bits, in full, and still on the verdict's two lines.
-    w.m_nSat1AzCount = 60602;
-    w.m_nSat2AzCount = 41569;
-    w.m_dSiteLatitude = 31.402048;
-    w.m_dSiteLongitude = -101.000366;
-    w.m_dSat1Longitude = -101.0;
-    w.m_dSat2Longitude = -101.000093847340;
-    w.m_dSat3LonDeg = 72.0;
+    // Beyond 32 bits, in full, and still on the verdict's two lines: two
+    // satellites a hair either side of the meridian make a line so steep
+    // that far round the arc it passes -2^31.
+    w.m_dSat1Longitude = -90.00006;
+    w.m_dSat2Longitude = -89.99994;
+    w.m_nSat1AzCount = 30000;
+    w.m_nSat2AzCount = 35000;
+    w.m_dSat3LonDeg = 165.0;
     w.m_nSat3AzCount = 100;
     RunModal(w, [&] {
         EXPECT_EQ(Shown(w, IDC_PT_PREDICTED), "");
         EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT),
-                  "The line predicts 5833259484 here, outside\n0 to 65535: it cannot hold there.");
+                  "The line predicts -2959985094 here, outside\n0 to 65535: it cannot hold there.");
         ExpectEachLineFits(w, IDC_PT_CHECK_TEXT);
     });
-    // Satellite 1 on the wrong side of the sky: whatever satellite 3 reads,
-    // the line through it holds nowhere.
-    w.m_dSiteLatitude = 40.0;
-    w.m_dSiteLongitude = -90.0;
-    w.m_dSat1Longitude = 101.0;
-    w.m_dSat2Longitude = -72.0;
-    w.m_nSat1AzCount = 30000;
-    w.m_nSat2AzCount = 34000;
-    w.m_dSat3LonDeg = 87.0;
-    w.m_nSat3AzCount = 31950;
-    RunModal(w, [&] {
-        EXPECT_EQ(Shown(w, IDC_PT_PREDICTED), "");
-        EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT),
-                  "Satellite 1 is below the horizon:\nno calibration on it can hold.");
-        ExpectEachLineFits(w, IDC_PT_CHECK_TEXT);
+}
+
+// A calibration that the controller cannot take has no check, however well
+// satellite 3's count fits its line: the window says why in the words of
+// check and batch, and never that the calibration holds.
+TEST(Pointing, ACalibrationTheControllerCannotTakeHasNoCheck)
+{
+    constexpr const char* kNoCheck = "\nNo check: the controller cannot take this calibration.";
+    // As an operator meets it: the form shows ERROR for the offset, and the
+    // third satellite's count lies within 0.5 degrees of the line.
+    Form form;
+    form.Run([&] {
+        TypeInto(form.dlg, IDC_SITE_LAT_DEG, "40");
+        TypeInto(form.dlg, IDC_SITE_LON_DEG, "90");
+        QTest::mouseClick(form.dlg.GetDlgItem(IDC_SITE_WEST)->GetSafeHwnd(), Qt::LeftButton);
+        TypeInto(form.dlg, IDC_SAT1_LON_DEG, "100");
+        QTest::mouseClick(form.dlg.GetDlgItem(IDC_SAT1_WEST)->GetSafeHwnd(), Qt::LeftButton);
+        TypeInto(form.dlg, IDC_SAT2_LON_DEG, "101");
+        QTest::mouseClick(form.dlg.GetDlgItem(IDC_SAT2_WEST)->GetSafeHwnd(), Qt::LeftButton);
+        TypeInto(form.dlg, IDC_SAT1_AZ_COUNT, "1000");
+        TypeInto(form.dlg, IDC_SAT2_AZ_COUNT, "40000");
+        EXPECT_TRUE(form.OpenPointing([&](CDialog& w) {
+            TypeInto(w, IDC_PT_SAT3_LON_DEG, "100");
+            TypeInto(w, IDC_PT_SAT3_LON_MIN, "30");
+            QTest::mouseClick(w.GetDlgItem(IDC_PT_SAT3_WEST)->GetSafeHwnd(), Qt::LeftButton);
+            TypeInto(w, IDC_PT_SAT3_AZ_COUNT, "20503");
+            QTest::keyClick(Focused(), Qt::Key_Return);
+            EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT),
+                      std::string("The Azimuth Offset is out of range (ERROR).") + kNoCheck);
+            EXPECT_EQ(Shown(w, IDC_PT_PREDICTED), "");
+            EXPECT_EQ(Shown(w, IDC_PT_DIFFERENCE), "");
+        }));
     });
+
+    // Each kind, set straight into the window as the form hands it over.
+    CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+    const struct {
+        const char* what;
+        double lat, lon, sat1, sat2;
+        int count1, count2;
+        double sat3;
+        int count3;
+        const char* why;
+    } rows[] = {
+        {"offset out of range at London", 51.5, -0.13, 28.2, 28.5, 1000, 40000, 28.35, 20500,
+         "The Azimuth Offset is out of range (ERROR)."},
+        {"negative value and offset", 31.402048, -101.000366, -101.0, -101.0005, 65000, 41569,
+         -72.0, 100,
+         "Negative values signify calculation errors. Also, the Azimuth Offset is out of range "
+         "(ERROR)."},
+        {"too close", 40.0, -90.0, -101.0, -101.0, 30000, 34000, -87.0, 31950,
+         "Please choose two satellites with more seperation!"},
+        {"counts equal", 40.0, -90.0, -101.0, -72.0, 32000, 32000, -87.0, 32000,
+         "The two azimuth counts are equal: the sensor did not move between the satellites."},
+        {"satellite 1 on the wrong side of the sky", 40.0, -90.0, 101.0, -72.0, 30000, 34000, -87.0,
+         31950,
+         "Satellite 1 is below the horizon at this site. Check its longitude and its East/West "
+         "choice."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CPointingDlg w;
+        w.m_dSiteLatitude = row.lat;
+        w.m_dSiteLongitude = row.lon;
+        w.m_dSat1Longitude = row.sat1;
+        w.m_dSat2Longitude = row.sat2;
+        w.m_bCountsRead = true;
+        w.m_nSat1AzCount = row.count1;
+        w.m_nSat2AzCount = row.count2;
+        // Assigned a character: GCC 12 warns of a false overlap in the
+        // string's copy of a literal here.
+        w.m_strSat3LonDeg.assign(1, '3');
+        w.m_dSat3LonDeg = std::fabs(row.sat3);
+        w.m_nSat3LonSide = row.sat3 < 0.0 ? 1 : 0;
+        w.m_strSat3AzCount = std::to_string(row.count3);
+        w.m_nSat3AzCount = row.count3;
+        RunModal(w, [&] {
+            EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT), std::string(row.why) + kNoCheck);
+            EXPECT_EQ(Shown(w, IDC_PT_PREDICTED), "");
+            EXPECT_EQ(Shown(w, IDC_PT_DIFFERENCE), "");
+            ExpectEachLineFits(w, IDC_PT_CHECK_TEXT);
+        });
+    }
+}
+
+// The calibration's verdicts are the form's, at height 0, at any height in
+// the window; the satellite's own row is for the window's height and says
+// so. From 40 N 90 W, 168 38' W stands 0.00 high at 0 m and -0.01 at 2000 m:
+// the form calibrates on it, and the window does not call it unseen.
+TEST(Pointing, AtAnyHeightTheWindowJudgesTheCalibrationAsTheFormDoes)
+{
+    CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+    const struct {
+        double height;
+        const char* elevation;
+        const char* horizon;
+    } rows[] = {
+        {0.0, "0.00\xC2\xB0", "on the horizon"},
+        {2000.0, "-0.01\xC2\xB0", "below the horizon at 2000 m"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.height);
+        CPointingDlg w;
+        PlaceAtFirstSite(w);
+        w.m_dSat1Longitude = -(168.0 + 38.0 / 60.0);
+        w.m_dSiteHeightM = row.height;
+        w.m_bCountsRead = true;
+        w.m_nSat1AzCount = 34000;
+        w.m_nSat2AzCount = 30000;
+        RunModal(w, [&] {
+            EXPECT_EQ(Shown(w, PointingValueId(0, kPtElevation)), row.elevation);
+            EXPECT_EQ(Shown(w, PointingValueId(0, kPtHorizon)), row.horizon);
+            auto* box = static_cast<QLineEdit*>(
+                w.GetDlgItem(PointingValueId(0, kPtHorizon))->GetSafeHwnd());
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()),
+                      box->contentsRect().width())
+                << box->text().toStdString();
+            EXPECT_EQ(Shown(w, IDC_PT_SEPARATION_HINT),
+                      "Satellite 1 stands under 5\xC2\xB0:\nobstacles may hide it.");
+            EXPECT_EQ(Shown(w, IDC_PT_CHECK_TEXT),
+                      "Enter a third satellite's longitude to see\nthe count the calibration "
+                      "predicts there.");
+        });
+    }
 }
 
 // One rule for the horizon, judged on the shown elevation, as look judges
@@ -509,9 +618,11 @@ TEST(Pointing, TheHorizonIsJudgedOnTheShownElevation)
         {81.302483, "0.00\xC2\xB0", "on the horizon",
          "Satellite 1 stands under 5\xC2\xB0:\nobstacles may hide it.",
          "Point at satellite 3 and enter the count\nthe sensor reads there."},
+        // A calibration on a satellite below the horizon has no check.
         {81.3047, "-0.01\xC2\xB0", "below the horizon",
          "Satellite 1 is below the horizon:\nchoose another.",
-         "Satellite 3 is below the horizon:\nchoose another to check on."},
+         "Satellite 1 is below the horizon at this site. Check its longitude and its East/West "
+         "choice.\nNo check: the controller cannot take this calibration."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.satLon);
@@ -519,8 +630,10 @@ TEST(Pointing, TheHorizonIsJudgedOnTheShownElevation)
         w.m_dSat1Longitude = row.satLon;
         w.m_dSat2Longitude = -20.0;
         w.m_bCountsRead = true;
-        w.m_nSat1AzCount = 30000;
-        w.m_nSat2AzCount = 34000;
+        // Counts that the controller can take: 30000 and 34000 here put
+        // the offset out of range.
+        w.m_nSat1AzCount = 34000;
+        w.m_nSat2AzCount = 30000;
         w.m_strSat3LonDeg = "81.3";
         w.m_dSat3LonDeg = row.satLon;
         RunModal(w, [&] {

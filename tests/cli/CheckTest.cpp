@@ -97,25 +97,94 @@ TEST(CheckTest, StatusesAndMessagesAreSolves)
     EXPECT_EQ(check.status, solve.status);
 }
 
-TEST(CheckTest, EqualCountsGiveNoDegrees)
+/// A case that the controller cannot take, of each kind, with a third
+/// satellite that the site sees and a count read there.
+struct UnusableCase {
+    const char* what;
+    std::vector<std::string> args; ///< the case, then SAT3_LON and SAT3_COUNT
+    const char* status;
+    const char* message;
+    const char* values; ///< batch's scale_factor,offset,constant: solve's
+};
+
+const UnusableCase kUnusableCases[] = {
+    {"offset out of range",
+     {"40N", "90W", "100W", "1000", "101W", "40000", "100.5W", "20503"},
+     "offset_error",
+     "the Azimuth Offset is out of range (ERROR)",
+     "348002,,1993902"},
+    {"offset out of range at London",
+     {"51.5N", "0.13W", "28.2E", "1000", "28.5E", "40000", "28.35E", "20500"},
+     "offset_error",
+     "the Azimuth Offset is out of range (ERROR)",
+     "1208370,,6923449"},
+    {"negative value",
+     {"31.402048", "-101.000366", "-101", "60602", "-101.000093847340", "41569", "-72", "100"},
+     "negative_value",
+     "Negative values signify calculation errors.",
+     "1774043901,51910,-2147483648"},
+    {"too close",
+     {"40N", "90W", "101W", "30000", "101W", "34000", "87W", "31950"},
+     "too_close",
+     "Please choose two satellites with more seperation!",
+     ",,"},
+    // Equal counts leave a slope of about 1e-12, not 0: the line's own
+    // prediction there is the count, which must not pass for a check.
+    {"counts equal",
+     {"40N", "90W", "101W", "32000", "72W", "32000", "87W", "32000"},
+     "counts_equal",
+     "The two azimuth counts are equal: the sensor did not move between the satellites.",
+     "0,32000,0"},
+    {"satellite 1 below the horizon",
+     {"40N", "90W", "101E", "30000", "72W", "34000", "87W", "31950"},
+     "below_horizon",
+     "Satellite 1 is below the horizon at this site. Check its longitude and its East/West "
+     "choice.",
+     ",,"},
+};
+
+// A calibration that the controller cannot take has no check: check and
+// batch print no prediction and no difference, only why, in the words of
+// the calibration's own verdict, and batch's check columns stay empty. The Pointing window says the
+// same (tests/ui).
+TEST(CheckTest, ACalibrationTheControllerCannotTakeHasNoCheck)
 {
-    const CliRun run =
-        RunCliOn({"check", "40N", "90W", "101W", "32000", "72W", "32000", "87W", "32010"});
-    EXPECT_EQ(run.out, "Predicted count: 32000\nDifference: +10 counts, no degrees (equal "
-                       "counts give no slope)\n");
-    EXPECT_EQ(run.status, kExitNoCalibration);
-    EXPECT_EQ(run.err, "ostraven-cli: The two azimuth counts are equal: the sensor did not move "
-                       "between the satellites.\n");
-    // Equal counts leave a slope of about 1e-12, not 0: the degrees are
-    // judged on the counts, so no rounding leftover turns into degrees.
-    for (const char* count : {"30000", "34000", "65000"}) {
-        SCOPED_TRACE(count);
-        const CliRun json = RunCliOn(
-            {"check", "--json", "40N", "90W", "101W", count, "72W", count, "80W", "30010"});
-        EXPECT_NE(json.out.find("\"difference_degrees\": null, \"status\": \"counts_equal\"}"),
-                  std::string::npos)
-            << json.out;
+    std::string rows = "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_lon,"
+                       "sat3_count\n";
+    std::string expected = "site_lat,site_lon,sat1_lon,sat1_count,sat2_lon,sat2_count,sat3_lon,"
+                           "sat3_count,scale_factor,offset,constant,status,message,"
+                           "predicted_count,difference_counts,difference_degrees\n";
+    for (const UnusableCase& row : kUnusableCases) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> args = {"check"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const CliRun text = RunCliOn(args);
+        EXPECT_EQ(text.status, kExitNoCalibration);
+        EXPECT_EQ(text.out, "");
+        EXPECT_EQ(text.err, std::string("ostraven-cli: ") + row.message + "\n");
+
+        args.insert(args.begin() + 1, "--json");
+        const CliRun json = RunCliOn(args);
+        EXPECT_EQ(json.status, kExitNoCalibration);
+        EXPECT_EQ(json.out, std::string("{\"predicted_count\": null, \"difference_counts\": null, "
+                                        "\"difference_degrees\": null, \"status\": \"") +
+                                row.status + "\"}\n");
+        // Without a count read there, the same.
+        args.pop_back();
+        EXPECT_EQ(RunCliOn(args).out, json.out);
+
+        std::string line;
+        for (const std::string& field : row.args)
+            line += field + ",";
+        rows += line.substr(0, line.size() - 1) + "\n";
+        const std::string message = row.message;
+        expected += line + row.values + "," + row.status + "," +
+                    (message.find(',') == std::string::npos ? message : '"' + message + '"') +
+                    ",,,\n";
     }
+    const CliRun batch = RunCliOn({"batch"}, rows);
+    EXPECT_EQ(batch.status, kExitNoCalibration);
+    EXPECT_EQ(batch.out, expected);
 }
 
 TEST(LookMagneticTest, OutsideTheModelsYearsTheValuesAreNoneAndOneLineSaysWhy)
@@ -156,7 +225,8 @@ TEST(LookMagneticTest, ABadDateIsRefused)
 }
 
 // A check that cannot hold gives no prediction at all: a third satellite
-// the site cannot see, or a line that predicts beyond the sensor's counts.
+// the site cannot see or sees overhead, or a line that predicts beyond the
+// sensor's counts.
 TEST(CheckTest, ACheckThatCannotHoldPredictsNothing)
 {
     const struct {
@@ -173,6 +243,12 @@ TEST(CheckTest, ACheckThatCannotHoldPredictsNothing)
          "\"status\": \"prediction_out_of_range\"}\n",
          "ostraven-cli: The calibration predicts a count of 112565 at satellite 3, outside the "
          "sensor's 0 to 65535: no prediction.\n"},
+        // Straight overhead a satellite has no azimuth to predict from.
+        {{"check", "--json", "0N", "0E", "20W", "30000", "20E", "34000", "0E", "32000"},
+         "{\"predicted_count\": null, \"difference_counts\": null, \"difference_degrees\": null, "
+         "\"status\": \"sat3_overhead\"}\n",
+         "ostraven-cli: Satellite 3 stands overhead at this site: it has no azimuth, no "
+         "prediction.\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args[8]);
@@ -181,15 +257,6 @@ TEST(CheckTest, ACheckThatCannotHoldPredictsNothing)
         EXPECT_EQ(run.out, row.json);
         EXPECT_EQ(run.err, row.err);
     }
-    // Beyond 32 bits the count is given unwrapped, never as its wrapped
-    // 32-bit remainder; the calibration's own fault comes first.
-    const CliRun wide = RunCliOn({"check", "31.402048", "-101.000366", "-101", "60602",
-                                  "-101.000093847340", "41569", "-72", "100"});
-    EXPECT_EQ(wide.status, kExitNoCalibration);
-    EXPECT_EQ(wide.out, "");
-    EXPECT_EQ(wide.err, "ostraven-cli: Negative values signify calculation errors.\n"
-                        "ostraven-cli: The calibration predicts a count of 5833259484 at "
-                        "satellite 3, outside the sensor's 0 to 65535: no prediction.\n");
 }
 
 // batch with a third satellite: the check's columns after its own.
@@ -220,6 +287,7 @@ TEST(BatchCheckTest, Sat3ColumnsAddTheChecksColumns)
                    "40N,90W,101W,30000,72W,34000,90E,100\n"
                    "40N,90W,101W,1000,72W,65000,50W,30000\n"
                    "40N,90W,101W,30000,72W,30000,80W,30010\n"
+                   "0N,0E,20W,30000,20E,34000,0E,32000\n"
                    "40N,90W,101E,30000,72W,34000,87W,31950\n"
                    "40N,90W,101W,30000,72W,34000,87X,31950\n"
                    "40N,90W,101W,30000,101W,34000,87W,39\n");
@@ -233,8 +301,11 @@ TEST(BatchCheckTest, Sat3ColumnsAddTheChecksColumns)
               "40N,90W,101W,1000,72W,65000,50W,30000,19678,25303,112745,prediction_out_of_range,"
               "\"The calibration predicts a count of 112565 at satellite 3, outside the sensor's "
               "0 to 65535: no prediction.\",,,\n"
+              // No check on a calibration that the controller cannot take.
               "40N,90W,101W,30000,72W,30000,80W,30010,0,30000,0,counts_equal,The two azimuth "
-              "counts are equal: the sensor did not move between the satellites.,30000,10,\n"
+              "counts are equal: the sensor did not move between the satellites.,,,\n"
+              "0N,0E,20W,30000,20E,34000,0E,32000,853,32000,4888,sat3_overhead,\"Satellite 3 "
+              "stands overhead at this site: it has no azimuth, no prediction.\",,,\n"
               "40N,90W,101E,30000,72W,34000,87W,31950,,,,below_horizon,Satellite 1 is below the "
               "horizon at this site. Check its longitude and its East/West choice.,,,\n"
               "40N,90W,101W,30000,72W,34000,87X,31950,1230,31519,7047,invalid,sat3_lon: Please "

@@ -2,7 +2,12 @@
 // boundaries where a rounded figure and its verdict could part.
 #include "ui/model/PointingReport.h"
 
+#include "engine/AzimuthCalibration.h"
 #include "engine/Sun.h"
+#include "ui/model/CalibrationStatus.h"
+#include "ui/model/FormEntries.h"
+#include "ui/model/FormModel.h"
+#include "ui/model/PointingEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +31,63 @@ PointingReportInput Site(double lat, double lon, std::vector<double> satellites)
     return in;
 }
 
+/// A case that the controller cannot take, of each kind, with a third
+/// satellite that the site sees: what the window and the command line say.
+struct UnusableCase {
+    const char* what;
+    const char* name; ///< the command line's status
+    double dSiteLat, dSiteLon, dSat1Lon;
+    std::int32_t nSat1Count;
+    double dSat2Lon;
+    std::int32_t nSat2Count;
+    double dSat3Lon;
+    std::int32_t nSat3Count;
+    CheckStatus status;
+    const char* message;  ///< solve's message for the case, one line
+    const char* sentence; ///< the window's first line
+    AzimuthCalibrationInput Calibration() const
+    {
+        return {dSiteLat, dSiteLon, dSat1Lon, dSat2Lon, nSat1Count, nSat2Count};
+    }
+};
+
+const UnusableCase kUnusableCases[] = {
+    {"offset out of range", "offset_error", 40.0, -90.0, -100.0, 1000, -101.0, 40000, -100.5, 20503,
+     CheckStatus::OffsetError, "the Azimuth Offset is out of range (ERROR)",
+     "The Azimuth Offset is out of range (ERROR)."},
+    {"offset out of range at London", "offset_error", 51.5, -0.13, 28.2, 1000, 28.5, 40000, 28.35,
+     20500, CheckStatus::OffsetError, "the Azimuth Offset is out of range (ERROR)",
+     "The Azimuth Offset is out of range (ERROR)."},
+    {"negative value", "negative_value", 31.402048, -101.000366, -101.0, 60602, -101.000093847340,
+     41569, -72.0, 100, CheckStatus::NegativeValue, "Negative values signify calculation errors.",
+     "Negative values signify calculation errors."},
+    {"negative value and offset", "negative_value", 31.402048, -101.000366, -101.0, 65000,
+     -101.0005, 41569, -72.0, 100, CheckStatus::NegativeValue,
+     "Negative values signify calculation errors. Also, the Azimuth Offset is out of range "
+     "(ERROR).",
+     "Negative values signify calculation errors. Also, the Azimuth Offset is out of range "
+     "(ERROR)."},
+    {"too close", "too_close", 40.0, -90.0, -101.0, 30000, -101.0, 34000, -87.0, 31950,
+     CheckStatus::TooClose, "Please choose two satellites with more seperation!",
+     "Please choose two satellites with more seperation!"},
+    {"counts equal", "counts_equal", 40.0, -90.0, -101.0, 32000, -72.0, 32000, -87.0, 32010,
+     CheckStatus::CountsEqual,
+     "The two azimuth counts are equal: the sensor did not move between the satellites.",
+     "The two azimuth counts are equal: the sensor did not move between the satellites."},
+    {"satellite 1 below the horizon", "below_horizon", 40.0, -90.0, 101.0, 30000, -72.0, 34000,
+     -87.0, 31950, CheckStatus::PairUnseen,
+     "Satellite 1 is below the horizon at this site. Check its longitude and its East/West "
+     "choice.",
+     "Satellite 1 is below the horizon at this site. Check its longitude and its East/West "
+     "choice."},
+    {"satellite 2 below the horizon", "below_horizon", 40.0, -90.0, -101.0, 30000, 72.0, 34000,
+     -87.0, 31950, CheckStatus::PairUnseen,
+     "Satellite 2 is below the horizon at this site. Check its longitude and its East/West "
+     "choice.",
+     "Satellite 2 is below the horizon at this site. Check its longitude and its East/West "
+     "choice."},
+};
+
 // From 0 N 0 E the horizon lies near 81.3 E; the elevation falls about a
 // degree per degree of longitude there.
 TEST(PointingReportTest, TheHorizonIsJudgedOnTheShownElevation)
@@ -46,8 +108,10 @@ TEST(PointingReportTest, TheHorizonIsJudgedOnTheShownElevation)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         PointingReportInput in = Site(0.0, 0.0, {row.satLon, -20.0});
-        in.nSat1Count = 30000;
-        in.nSat2Count = 34000;
+        // Counts that the controller can take: 30000 and 34000 here put
+        // the offset out of range.
+        in.nSat1Count = 34000;
+        in.nSat2Count = 30000;
         in.dSat3LongitudeDeg = row.satLon;
         const PointingReport report = MakePointingReport(in);
         const SatelliteReport& s = report.satellites[0];
@@ -58,11 +122,15 @@ TEST(PointingReportTest, TheHorizonIsJudgedOnTheShownElevation)
         EXPECT_EQ(s.bBelowHorizon, row.below);
         EXPECT_EQ(IsBelowHorizonAsShown(s.look.dElevationDeg), row.below);
         EXPECT_EQ(s.strHorizon, row.horizon);
-        // The pair and the check follow the same rule.
+        // The pair and the check follow the same rule: a calibration on a
+        // satellite below the horizon has no check.
         EXPECT_EQ(report.pair->nVerdict,
                   row.below ? PairVerdict::BelowHorizon : PairVerdict::LowElevation);
         EXPECT_EQ(report.check->nStatus,
-                  row.below ? CheckStatus::BelowHorizon : CheckStatus::NeedsCount);
+                  row.below ? CheckStatus::PairUnseen : CheckStatus::NeedsCount);
+        EXPECT_EQ(HorizonLookAtSite({0.0, 0.0, row.satLon, -20.0, 34000, 30000}, row.satLon)
+                      .bBelowHorizon,
+                  row.below);
         ASSERT_TRUE(report.skyPlot == std::nullopt);
     }
 }
@@ -174,11 +242,6 @@ TEST(PointingReportTest, TheCheck)
     EXPECT_EQ(MakeCheckReport(firstCase, -87.0, std::nullopt).nStatus, CheckStatus::NeedsCount);
     EXPECT_EQ(MakeCheckReport(firstCase, std::nullopt, std::nullopt).nStatus,
               CheckStatus::NeedsSatellite);
-    const AzimuthCalibrationInput equal{40.0, -90.0, -101.0, -72.0, 32000, 32000};
-    c = MakeCheckReport(equal, -87.0, 32010);
-    EXPECT_EQ(c.nStatus, CheckStatus::NoSlope);
-    EXPECT_FALSE(c.differenceDegrees.bGiven);
-    EXPECT_EQ(c.strDifference, "+10 counts");
     const AzimuthCalibrationInput same{40.0, -90.0, -101.0, -101.0, 30000, 34000};
     c = MakeCheckReport(same, -87.0, 31950);
     EXPECT_EQ(c.nStatus, CheckStatus::TooClose);
@@ -187,29 +250,16 @@ TEST(PointingReportTest, TheCheck)
 }
 
 // A check that cannot hold is never called one that holds: no prediction
-// at a satellite below the horizon or beyond the sensor's counts, and no
-// degrees from equal counts, whose slope is a rounding leftover.
+// at a satellite below the horizon or beyond the sensor's counts.
 TEST(PointingReportTest, ACheckThatCannotHoldSaysSo)
 {
-    const AzimuthCalibrationInput equal{40.0, -90.0, -101.0, -72.0, 30000, 30000};
-    CheckReport c = MakeCheckReport(equal, -80.0, 30010);
-    EXPECT_EQ(c.nStatus, CheckStatus::NoSlope);
-    EXPECT_FALSE(c.differenceDegrees.bGiven);
-    EXPECT_EQ(c.strDifference, "+10 counts");
-
     const AzimuthCalibrationInput steep{40.0, -90.0, -101.0, -72.0, 1000, 65000};
-    c = MakeCheckReport(steep, -50.0, 30000);
+    CheckReport c = MakeCheckReport(steep, -50.0, 30000);
     EXPECT_EQ(c.nStatus, CheckStatus::OutOfRange);
     EXPECT_FALSE(c.predictedCount.bGiven);
     EXPECT_EQ(c.strDifference, "");
     EXPECT_EQ(c.strVerdict,
               "The line predicts 112565 here, outside\n0 to 65535: it cannot hold there.");
-    // Beyond 32 bits the rounding would wrap it into a plausible count.
-    const AzimuthCalibrationInput wide{31.402048,         -101.000366, -101.0,
-                                       -101.000093847340, 60602,       41569};
-    c = MakeCheckReport(wide, -72.0, 100);
-    EXPECT_EQ(c.nStatus, CheckStatus::OutOfRange);
-    EXPECT_NE(c.strVerdict.find("5833259484"), std::string::npos) << c.strVerdict;
 
     PointingReportInput in = Site(40.0, -90.0, {-101.0, -72.0});
     in.nSat1Count = 30000;
@@ -220,26 +270,56 @@ TEST(PointingReportTest, ACheckThatCannotHoldSaysSo)
     EXPECT_EQ(report.check->nStatus, CheckStatus::BelowHorizon);
     EXPECT_FALSE(report.check->predictedCount.bGiven);
     EXPECT_EQ(report.check->strDifference, "");
+}
 
-    // A line through a satellite the site cannot see holds nowhere, though
-    // its prediction at a third one may happen to match the count read.
-    for (const int unseen : {1, 2}) {
-        SCOPED_TRACE(unseen);
-        PointingReportInput east = Site(40.0, -90.0, {-101.0, -72.0});
-        east.satelliteLongitudesDeg[unseen - 1] *= -1.0;
-        east.nSat1Count = 30000;
-        east.nSat2Count = 34000;
-        east.dSat3LongitudeDeg = -87.0;
-        east.nSat3Count = MakeCheckReport({40.0, -90.0, east.satelliteLongitudesDeg[0],
-                                           east.satelliteLongitudesDeg[1], 30000, 34000},
-                                          -87.0, 0)
-                              .predictedCount.dValue;
-        const PointingReport unseenReport = MakePointingReport(east);
-        EXPECT_EQ(unseenReport.check->nStatus, CheckStatus::PairUnseen);
-        EXPECT_EQ(unseenReport.check->strVerdict,
-                  "Satellite " + std::to_string(unseen) +
-                      " is below the horizon:\nno calibration on it can hold.");
-        EXPECT_FALSE(unseenReport.check->predictedCount.bGiven);
+// A calibration that the controller cannot take has no check, whatever
+// satellite 3 reads: even a count right on the line's prediction there is
+// never said to hold. The window says why in the words that solve, check
+// and batch print for the case, over a line that says there is no check.
+TEST(PointingReportTest, ACalibrationTheControllerCannotTakeHasNoCheck)
+{
+    for (const UnusableCase& row : kUnusableCases) {
+        SCOPED_TRACE(row.what);
+        const AzimuthCalibrationInput calibration = row.Calibration();
+        // The count that the line itself predicts at satellite 3.
+        const std::int32_t onTheLine =
+            RoundToInt32(PredictThirdSatelliteCount(calibration, row.dSat3Lon).dPredictedCount);
+
+        PointingReportInput in = Site(calibration.dSiteLatitude, calibration.dSiteLongitude,
+                                      {calibration.dSat1Longitude, calibration.dSat2Longitude});
+        in.nSat1Count = calibration.nSat1AzCount;
+        in.nSat2Count = calibration.nSat2AzCount;
+        for (const std::optional<double> sat3 :
+             {std::optional<double>(row.dSat3Lon), std::optional<double>()}) {
+            in.dSat3LongitudeDeg = sat3;
+            for (const std::optional<std::int32_t> count :
+                 {std::optional<std::int32_t>(onTheLine),
+                  std::optional<std::int32_t>(row.nSat3Count), std::optional<std::int32_t>()}) {
+                in.nSat3Count = count;
+                const PointingReport report = MakePointingReport(in);
+                const CheckReport& c = *report.check;
+                EXPECT_EQ(c.nStatus, row.status);
+                EXPECT_EQ(c.strVerdict, std::string(row.sentence) +
+                                            "\nNo check: the controller cannot take this "
+                                            "calibration.");
+                EXPECT_EQ(c.svName, row.name);
+                EXPECT_EQ(c.strMessage, row.message);
+                EXPECT_FALSE(c.IsOk());
+                for (const ReportFigure* figure :
+                     {&c.predictedCount, &c.differenceCounts, &c.differenceDegrees}) {
+                    EXPECT_FALSE(figure->bGiven);
+                    EXPECT_EQ(figure->strText, "");
+                }
+                EXPECT_EQ(c.strDifference, "");
+            }
+        }
+        // The same judge without the window: check and batch run it.
+        const CheckReport alone = MakeCheckReport(calibration, row.dSat3Lon, onTheLine);
+        EXPECT_EQ(alone.nStatus, row.status);
+        EXPECT_EQ(alone.strMessage, row.message);
+        // The reason is the calibration's own verdict, word for word.
+        AzimuthCalibrationResult result{};
+        EXPECT_EQ(SolveAndJudge(calibration, result).strMessage, row.message);
     }
 }
 
@@ -256,6 +336,115 @@ TEST(PointingReportTest, TheCalibrationsHorizon)
     // On the edge, as look shows it: 0.00 is on the horizon, -0.01 below.
     EXPECT_FALSE(IsBelowHorizonAtSite(0.0, 0.0, 81.3044));
     EXPECT_TRUE(IsBelowHorizonAtSite(0.0, 0.0, 81.3047));
+}
+
+// The form and the Pointing window judge a calibration's horizon alike, at
+// any height in the window: both at height 0, the form's. The window's own
+// rows are for its height, and say so when it is not 0. Read from the same
+// boxes as each front end reads them.
+TEST(PointingReportTest, TheFormAndTheWindowJudgeTheHorizonAlikeAtAnyHeight)
+{
+    const struct {
+        const char* what;
+        int latDeg, latMin, south;
+        int lonDeg, lonMin, west;
+        int sat1Deg, sat1Min, sat1West;
+        int sat2Deg, sat2Min, sat2West;
+        int unseen; ///< the form's refusal: 1 or 2, else 0
+    } rows[] = {
+        // 0.00 high at 0 m, -0.01 at 2000 m.
+        {"168 38' W from 40 N 90 W", 40, 0, 0, 90, 0, 1, 168, 38, 1, 72, 0, 1, 0},
+        {"168 39' W from 40 N 90 W", 40, 0, 0, 90, 0, 1, 168, 39, 1, 72, 0, 1, 1},
+        {"near the north pole, both seen", 81, 17, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0},
+        {"near the north pole, satellite 2 unseen", 81, 18, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 2},
+        {"near the south pole, both seen", 81, 0, 1, 170, 0, 0, 170, 0, 0, 175, 0, 1, 0},
+        {"near the south pole, satellite 2 unseen", 80, 30, 1, 170, 0, 0, 150, 0, 0, 140, 0, 0, 2},
+        {"on the equator, the edge", 0, 0, 0, 0, 0, 0, 81, 18, 0, 20, 0, 1, 0},
+        {"on the equator, past the edge", 0, 0, 0, 0, 0, 0, 81, 19, 0, 20, 0, 1, 1},
+    };
+    for (const auto& row : rows) {
+        FormValues values;
+        values.m_dSiteLatDeg = row.latDeg;
+        values.m_nSiteLatMin = row.latMin;
+        values.m_nSiteLatHemisphere = row.south;
+        values.m_dSiteLonDeg = row.lonDeg;
+        values.m_nSiteLonMin = row.lonMin;
+        values.m_nSiteLonSide = row.west;
+        values.m_dSat1LonDeg = row.sat1Deg;
+        values.m_nSat1LonMin = row.sat1Min;
+        values.m_nSat1LonSide = row.sat1West;
+        values.m_dSat2LonDeg = row.sat2Deg;
+        values.m_nSat2LonMin = row.sat2Min;
+        values.m_nSat2LonSide = row.sat2West;
+        values.m_nSat1AzCount = 34000;
+        values.m_nSat2AzCount = 30000;
+        const FormEntries form = WriteFormEntries(values);
+        FormValues read;
+        const FormCalculation calculated = CalculateForm(form, read, FirstSatelliteBelowHorizon);
+        const bool refused = calculated.step.kind == FormStep::Refused;
+        for (const char* height : {"0", "2000"}) {
+            SCOPED_TRACE(std::string(row.what) + " at " + height + " m");
+            ASSERT_EQ(refused, row.unseen != 0);
+            PointingOpening opening = OpenPointingFromForm(form);
+            ASSERT_EQ(opening.refusal.controlId, 0);
+            PointingEntries entries = InitialPointingEntries();
+            entries.Text(IDC_PT_HEIGHT) = height;
+            // Satellite 3 at satellite 1's place: check and batch judge it
+            // at height 0 too.
+            entries.Text(IDC_PT_SAT3_LON_DEG) = std::to_string(row.sat1Deg);
+            entries.Text(IDC_PT_SAT3_LON_MIN) = std::to_string(row.sat1Min);
+            entries.sat3Side = row.sat1West;
+            entries.Text(IDC_PT_SAT3_AZ_COUNT) = "34000";
+            ASSERT_EQ(ReadPointingEntries(entries, opening.values).controlId, 0);
+            const PointingReportInput input = MakePointingInput(opening.values, {}, {});
+            const PointingReport report = MakePointingReport(input);
+            const AzimuthCalibrationInput calibration{input.dSiteLatitudeDeg,
+                                                      input.dSiteLongitudeDeg,
+                                                      input.satelliteLongitudesDeg[0],
+                                                      input.satelliteLongitudesDeg[1],
+                                                      34000,
+                                                      30000};
+            const CheckReport alone = MakeCheckReport(calibration, *input.dSat3LongitudeDeg, 34000);
+            EXPECT_EQ(report.check->nStatus, alone.nStatus);
+            EXPECT_EQ(report.check->strVerdict, alone.strVerdict);
+
+            EXPECT_EQ(report.pair->nVerdict == PairVerdict::BelowHorizon, row.unseen != 0);
+            EXPECT_EQ(report.check->nStatus == CheckStatus::PairUnseen, row.unseen != 0);
+            if (row.unseen != 0) {
+                EXPECT_EQ(report.pair->nSatellite, row.unseen);
+                // The form's refusal, word for word.
+                EXPECT_EQ(report.check->strMessage, calculated.step.message.text);
+            }
+            for (const SatelliteReport& s : report.satellites) {
+                const std::string suffix = std::string(" at ") + height + " m";
+                EXPECT_EQ(s.strHorizon.ends_with(suffix), std::string(height) != "0")
+                    << s.strHorizon;
+            }
+        }
+    }
+}
+
+// The check's own look at satellite 3 (at height 0, as check and batch
+// take it) finds it overhead exactly where the report shows 90.00, on the
+// equator under the satellite and a hair around it.
+TEST(PointingReportTest, TheChecksLookFindsOverheadWhereTheReportDoes)
+{
+    std::mt19937_64 random(20260621);
+    std::uniform_real_distribution<double> near(-0.02, 0.02);
+    int overhead = 0;
+    for (int i = 0; i < 400; ++i) {
+        const double siteLat = i % 4 == 0 ? 0.0 : near(random);
+        const double siteLon = std::uniform_real_distribution<double>(-180.0, 180.0)(random);
+        const double satLon = siteLon + (i % 4 == 1 ? 0.0 : near(random));
+        PointingReportInput in = Site(siteLat, siteLon, {satLon});
+        in.magneticModelFolder.clear();
+        const bool shown = MakePointingReport(in).satellites[0].bOverhead;
+        EXPECT_EQ(HorizonLookAtSite({siteLat, siteLon, 0.0, 0.0, 0, 0}, satLon).bOverhead, shown)
+            << siteLat << " " << siteLon << " " << satLon;
+        overhead += shown;
+    }
+    EXPECT_GT(overhead, 50);
+    EXPECT_LT(overhead, 400);
 }
 
 // The quick judgement that batch runs on every row says what the shown

@@ -90,13 +90,8 @@ inline constexpr const char* kMsgNoneUnreliable = "unreliable";
 inline constexpr const char* kMsgNoMagneticAzimuth = "no magnetic azimuth: %1.";
 inline constexpr const char* kMsgCheckNeedsCounts =
     "The check needs the counts at satellites 1 and 2:\nenter both on the form first.";
-inline constexpr const char* kMsgCheckTooClose =
-    "Satellites 1 and 2 are too close together\nto fit a line: no check.";
 inline constexpr const char* kMsgCheckNeedsSatellite =
     "Enter a third satellite's longitude to see\nthe count the calibration predicts there.";
-/// %1 the number of satellite 1 or 2, when the site cannot see it.
-inline constexpr const char* kMsgCheckPairUnseen =
-    "Satellite %1 is below the horizon:\nno calibration on it can hold.";
 inline constexpr const char* kMsgCheckBelowHorizon =
     "Satellite 3 is below the horizon:\nchoose another to check on.";
 inline constexpr const char* kMsgCheckOverhead =
@@ -106,14 +101,10 @@ inline constexpr const char* kMsgCheckNeedsCount =
 /// %1: the predicted count, unwrapped.
 inline constexpr const char* kMsgCheckOutOfRange =
     "The line predicts %1 here, outside\n0 to 65535: it cannot hold there.";
-inline constexpr const char* kMsgCheckNoSlope =
-    "The counts at satellites 1 and 2 are equal:\nthe line has no slope.";
 inline constexpr const char* kMsgCheckHolds =
     "Within 0.5\xC2\xB0 of the prediction:\nthe calibration holds.";
 inline constexpr const char* kMsgCheckOff =
     "More than 0.5\xC2\xB0 off: check the counts read,\nthe longitudes and the site.";
-/// The command line's difference in degrees when equal counts give none.
-inline constexpr const char* kMsgCheckNoDegrees = "no degrees (equal counts give no slope)";
 /// The sky plot's texts. %1 and %2 are azimuths, then elevations.
 inline constexpr const char* kMsgSkyPlotCaption =
     "true azimuth; the arc's ticks every 10\xC2\xB0 of orbital longitude";
@@ -253,7 +244,7 @@ inline constexpr const char* kMsgCliConstantLine = "Azimuth Constant: %1";
 /// The Solution window's offset when it is out of range.
 inline constexpr const char* kMsgOffsetError = "ERROR";
 /// check's lines on standard output: %1 the predicted count; then %1 the
-/// difference in counts, %2 kMsgCliDegrees or kMsgCheckNoDegrees.
+/// difference in counts, %2 kMsgCliDegrees.
 inline constexpr const char* kMsgCliPredictedLine = "Predicted count: %1";
 inline constexpr const char* kMsgCliDifferenceLine = "Difference: %1 counts, %2";
 /// %1 the signed difference in degrees.
@@ -438,3 +429,23 @@ std::string FillMessageList(std::string_view messageTemplate,
 /// other character copied; a filled value is not filled again.
 std::string FillMessage(std::string_view messageTemplate, std::string_view first,
                         std::string_view second = {});
+
+// ---- One verdict for a check, one height for the horizon ----------------
+// A check on a third satellite of a calibration that the controller cannot
+// take says why there is none, in the words that solve, check and batch
+// print for that calibration: the command line gives the reason on one line,
+// the Pointing window shows it over a second line that says there is no
+// check. The calibration's verdicts are the form's, at height 0; a
+// satellite's own horizon row names the site's height when it is not 0.
+
+/// The window's check on a calibration that the controller cannot take: %1
+/// the reason, as a sentence.
+inline constexpr const char* kMsgCheckNoCalibration =
+    "%1\nNo check: the controller cannot take this calibration.";
+/// The command line's check on a third satellite straight overhead.
+inline constexpr const char* kMsgSat3Overhead =
+    "Satellite 3 stands overhead at this site: it has no azimuth, no prediction.";
+/// A satellite's horizon row at a height other than 0: %1 "above the
+/// horizon", "on the horizon" or "below the horizon", %2 the height in
+/// metres as the Height box reads it.
+inline constexpr const char* kMsgHorizonAtHeight = "%1 at %2 m";

@@ -1,6 +1,8 @@
 #include "ui/model/PointingReport.h"
 
 #include "engine/Sun.h"
+#include "engine/Wgs84.h"
+#include "ui/model/CalibrationStatus.h"
 #include "ui/model/Messages.h"
 #include "ui/model/NumberText.h"
 
@@ -143,6 +145,11 @@ SatelliteReport LookAt(const PointingReportInput& in, double longitude,
     s.strHorizon = s.bBelowHorizon                   ? kMsgBelowHorizon
                    : s.elevation.strNumber == "0.00" ? kMsgOnHorizon
                                                      : kMsgAboveHorizon;
+    // The calibration's verdicts are judged at height 0; a row for another
+    // height says so, lest it seem to contradict them.
+    if (in.dSiteHeightM != 0.0)
+        s.strHorizon =
+            FillMessage(kMsgHorizonAtHeight, s.strHorizon, FormatDoubleText(in.dSiteHeightM));
     if (s.bOverhead) {
         s.trueAzimuth = None(kMsgNoneOverhead);
         s.magneticAzimuth = None(kMsgNoneOverhead);
@@ -623,13 +630,55 @@ SkyPlotReport PlotSky(const PointingReportInput& in, const PointingReport& repor
 }
 
 // A check with no figures: the boxes stay empty.
-CheckReport EmptyCheck(CheckStatus status, const char* verdict)
+CheckReport EmptyCheck(CheckStatus status, std::string verdict)
 {
     CheckReport c;
     c.nStatus = status;
-    c.strVerdict = verdict;
+    c.strVerdict = std::move(verdict);
     for (ReportFigure* figure : {&c.predictedCount, &c.differenceCounts, &c.differenceDegrees})
         *figure = None("");
+    return c;
+}
+
+// A clause made a sentence, for the window, which shows it on a line of its
+// own: "the Azimuth Offset is out of range (ERROR)" begins with a capital
+// and ends with a full stop there.
+std::string AsSentence(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    if (!text.empty() && text.back() != '.' && text.back() != '!' && text.back() != '?')
+        text.push_back('.');
+    return text;
+}
+
+// No check on a calibration that the controller cannot take: the window and
+// the command line say why in the calibration's own words.
+CheckReport NoCalibrationCheck(const CalibrationVerdict& verdict)
+{
+    CheckStatus status = CheckStatus::OffsetError;
+    switch (verdict.nStatus) {
+    case CalibrationStatus::Ok: // not met: the caller checks
+    case CalibrationStatus::OffsetError:
+        status = CheckStatus::OffsetError;
+        break;
+    case CalibrationStatus::BelowHorizon:
+        status = CheckStatus::PairUnseen;
+        break;
+    case CalibrationStatus::TooClose:
+        status = CheckStatus::TooClose;
+        break;
+    case CalibrationStatus::CountsEqual:
+        status = CheckStatus::CountsEqual;
+        break;
+    case CalibrationStatus::NegativeValue:
+        status = CheckStatus::NegativeValue;
+        break;
+    }
+    CheckReport c =
+        EmptyCheck(status, FillMessage(kMsgCheckNoCalibration, AsSentence(verdict.strMessage)));
+    c.svName = verdict.svName;
+    c.strMessage = verdict.strMessage;
     return c;
 }
 
@@ -650,100 +699,8 @@ bool IsBelowHorizonAsShown(double dElevationDeg)
 
 namespace {
 
-/// The horizon of a site at height 0 on WGS 84, for a quick judgement of
-/// geostationary satellites: the same geometry as the pointing angles', in
-/// plain vectors turned so that the site stands at longitude 0, where a
-/// satellite's place needs only the cosine of its longitude from the site.
-/// Batch judges every row's two satellites by it.
-class QuickHorizon {
-  public:
-    explicit QuickHorizon(double dSiteLatDeg)
-    {
-        constexpr double kA = 6378.137; // km
-        constexpr double kF = 1.0 / 298.257223563;
-        constexpr double kE2 = kF * (2.0 - kF);
-        const double sinLat = std::sin(dSiteLatDeg * kRad);
-        m_cosLat = std::cos(dSiteLatDeg * kRad);
-        const double n = kA / std::sqrt(1.0 - kE2 * sinLat * sinLat);
-        // The site's distance along its own up, and its squared distance
-        // from the Earth's centre.
-        m_siteUp = n * (m_cosLat * m_cosLat + (1.0 - kE2) * sinLat * sinLat);
-        const double x = n * m_cosLat;
-        const double z = n * (1.0 - kE2) * sinLat;
-        m_siteSquared = x * x + z * z;
-        m_siteX = x;
-    }
-
-    /// +1 where the satellite stands clearly above the shown horizon
-    /// (-0.005 degrees), -1 clearly below, 0 near it.
-    int Judge(double dSiteLonDeg, double dSatLonDeg) const
-    {
-        constexpr double kR = kGeostationaryRadiusKm;
-        const double c = std::cos((dSatLonDeg - dSiteLonDeg) * kRad);
-        const double up = kR * m_cosLat * c - m_siteUp;
-        const double squared = kR * kR - 2.0 * kR * m_siteX * c + m_siteSquared;
-        // sin(0.01 degrees) and sin(0.02 degrees), squared: far under the
-        // rounding of either figure, far over their difference.
-        constexpr double kAbove = 3.0461741e-8;
-        constexpr double kBelow = 1.2184696e-7;
-        if (up >= 0.0 && up * up >= kAbove * squared)
-            return 1;
-        if (up < 0.0 && up * up >= kBelow * squared)
-            return -1;
-        return 0;
-    }
-
-  private:
-    static constexpr double kRad = 3.14159265358979323846 / 180.0;
-    double m_cosLat = 0.0;
-    double m_siteUp = 0.0;
-    double m_siteX = 0.0;
-    double m_siteSquared = 0.0;
-};
-
-/// Sees() is true where the satellite stands so far above the horizon that
-/// no trigonometry is needed to see it: the site's latitude and the
-/// satellite's longitude from the site are each under 90 degrees, and the
-/// cosine of its angle from the site (their cosines' product) is at least
-/// 0.16. The orbit then rises 368 km or more above the site's horizontal
-/// plane, where QuickHorizon needs 8.5 km to call it clearly above. Each
-/// cosine is bounded from below by its Taylor polynomial cut after a
-/// negative term, which holds up to pi. Batch judges millions of rows, and
-/// nearly all of them fall here.
-class ClearSky {
-  public:
-    explicit ClearSky(double dSiteLatDeg)
-    {
-        const double latitude = std::fabs(dSiteLatDeg);
-        m_latCos = latitude < 90.0 ? CosAtLeast(latitude) : 0.0;
-    }
-
-    bool Sees(double dSiteLonDeg, double dSatLonDeg) const
-    {
-        double apart = std::fabs(dSatLonDeg - dSiteLonDeg);
-        if (apart > 180.0)
-            apart = 360.0 - apart;
-        if (!(apart < 90.0))
-            return false;
-        const double apartCos = CosAtLeast(apart);
-        return m_latCos > 0.0 && apartCos > 0.0 && m_latCos * apartCos >= 0.16;
-    }
-
-  private:
-    // 1 - x^2/2 + x^4/24 - x^6/720; the constants' rounding is far inside
-    // the margin.
-    static double CosAtLeast(double degrees)
-    {
-        constexpr double kRad = 3.14159265358979323846 / 180.0;
-        const double x2 = degrees * degrees * (kRad * kRad);
-        return 1.0 - x2 * (0.5 - x2 * (1.0 / 24.0 - x2 * (1.0 / 720.0)));
-    }
-
-    double m_latCos = 0.0;
-};
-
-bool IsBelowHorizonJudged(const QuickHorizon& horizon, double dSiteLatDeg, double dSiteLonDeg,
-                          double dSatLonDeg)
+bool IsBelowHorizonJudged(const QuickGeostationaryHorizon& horizon, double dSiteLatDeg,
+                          double dSiteLonDeg, double dSatLonDeg)
 {
     // Far from the shown boundary the quick figure decides; near it, the
     // pointing angles themselves, as the report shows them.
@@ -759,20 +716,21 @@ bool IsBelowHorizonAtSite(double dSiteLatDeg, double dSiteLonDeg, double dSatLon
 {
     if (!(std::fabs(dSiteLatDeg) <= 90.0))
         return true;
-    if (ClearSky(dSiteLatDeg).Sees(dSiteLonDeg, dSatLonDeg))
+    if (ClearGeostationarySky(dSiteLatDeg).Sees(dSiteLonDeg, dSatLonDeg))
         return false;
-    return IsBelowHorizonJudged(QuickHorizon(dSiteLatDeg), dSiteLatDeg, dSiteLonDeg, dSatLonDeg);
+    return IsBelowHorizonJudged(QuickGeostationaryHorizon(dSiteLatDeg), dSiteLatDeg, dSiteLonDeg,
+                                dSatLonDeg);
 }
 
 int FirstSatelliteBelowHorizon(const AzimuthCalibrationInput& calibration)
 {
     if (!(std::fabs(calibration.dSiteLatitude) <= 90.0))
         return 1;
-    if (const ClearSky sky(calibration.dSiteLatitude);
+    if (const ClearGeostationarySky sky(calibration.dSiteLatitude);
         sky.Sees(calibration.dSiteLongitude, calibration.dSat1Longitude) &&
         sky.Sees(calibration.dSiteLongitude, calibration.dSat2Longitude))
         return 0;
-    const QuickHorizon horizon(calibration.dSiteLatitude);
+    const QuickGeostationaryHorizon horizon(calibration.dSiteLatitude);
     if (IsBelowHorizonJudged(horizon, calibration.dSiteLatitude, calibration.dSiteLongitude,
                              calibration.dSat1Longitude))
         return 1;
@@ -783,12 +741,20 @@ int FirstSatelliteBelowHorizon(const AzimuthCalibrationInput& calibration)
 }
 
 SatelliteReport HorizonLookAtSite(const AzimuthCalibrationInput& calibration,
-                                  double dSat3LongitudeDeg)
+                                  double dSatLongitudeDeg)
 {
     SatelliteReport s;
-    s.dLongitudeDeg = dSat3LongitudeDeg + 0.0;
-    s.bBelowHorizon = IsBelowHorizonAtSite(calibration.dSiteLatitude, calibration.dSiteLongitude,
-                                           s.dLongitudeDeg);
+    s.dLongitudeDeg = dSatLongitudeDeg + 0.0;
+    const double lat = calibration.dSiteLatitude;
+    const double lon = calibration.dSiteLongitude;
+    s.bBelowHorizon = IsBelowHorizonAtSite(lat, lon, s.dLongitudeDeg);
+    // Only a site within a hair of the point under the satellite sees it
+    // within 0.005 degrees of the zenith (0.1 degrees away it stands below
+    // 89.88): elsewhere no exact look is needed.
+    if (!s.bBelowHorizon && std::fabs(lat) < 0.1 &&
+        std::fabs(std::remainder(s.dLongitudeDeg - lon, 360.0)) < 0.1)
+        s.bOverhead =
+            IsOverheadAsShown(ComputePointingAngles(lat, lon, 0.0, s.dLongitudeDeg).dElevationDeg);
     return s;
 }
 
@@ -814,29 +780,33 @@ std::string UtcInstantText(std::int64_t nUtcSeconds)
 
 CheckReport MakeCheckReport(const AzimuthCalibrationInput& calibration,
                             std::optional<double> dSat3LongitudeDeg,
-                            std::optional<std::int32_t> nSat3Count, const SatelliteReport* sat3Look)
+                            std::optional<std::int32_t> nSat3Count)
 {
-    CheckReport c = EmptyCheck(CheckStatus::TooClose, kMsgCheckTooClose);
-    const ThirdSatelliteCheck result =
-        PredictThirdSatelliteCount(calibration, dSat3LongitudeDeg.value_or(0.0));
-    if (result.nStatus != AzCalOk)
-        return c;
-    if (!dSat3LongitudeDeg) {
-        c.nStatus = CheckStatus::NeedsSatellite;
-        c.strVerdict = kMsgCheckNeedsSatellite;
-        return c;
-    }
+    // A line that the controller cannot take predicts nothing worth
+    // checking, whatever satellite 3 reads.
+    AzimuthCalibrationResult solved{};
+    if (const CalibrationVerdict verdict = SolveAndJudge(calibration, solved); !verdict.IsUsable())
+        return NoCalibrationCheck(verdict);
+    if (!dSat3LongitudeDeg)
+        return EmptyCheck(CheckStatus::NeedsSatellite, kMsgCheckNeedsSatellite);
+    const ThirdSatelliteCheck result = PredictThirdSatelliteCount(calibration, *dSat3LongitudeDeg);
+    CheckReport c = EmptyCheck(CheckStatus::NeedsCount, kMsgCheckNeedsCount);
     c.dUnwrappedPrediction = result.dPredictedCount;
     // A satellite that cannot be seen, or that has no azimuth, predicts
     // nothing that a count could be checked against.
-    if (sat3Look != nullptr && sat3Look->bBelowHorizon) {
+    const SatelliteReport sat3 = HorizonLookAtSite(calibration, *dSat3LongitudeDeg);
+    if (sat3.bBelowHorizon) {
         c.nStatus = CheckStatus::BelowHorizon;
         c.strVerdict = kMsgCheckBelowHorizon;
+        c.svName = "sat3_below_horizon";
+        c.strMessage = kMsgSat3BelowHorizon;
         return c;
     }
-    if (sat3Look != nullptr && sat3Look->bOverhead) {
+    if (sat3.bOverhead) {
         c.nStatus = CheckStatus::Overhead;
         c.strVerdict = kMsgCheckOverhead;
+        c.svName = "sat3_overhead";
+        c.strMessage = kMsgSat3Overhead;
         return c;
     }
     // No sensor reads outside 0..65535; beyond it the rounding would wrap
@@ -845,32 +815,20 @@ CheckReport MakeCheckReport(const AzimuthCalibrationInput& calibration,
     if (!(rounded >= 0.0 && rounded <= kMaxSensorCount)) {
         c.nStatus = CheckStatus::OutOfRange;
         c.strVerdict = FillMessage(kMsgCheckOutOfRange, UnwrappedCountText(rounded));
+        c.svName = "prediction_out_of_range";
+        c.strMessage = FillMessage(kMsgPredictionOutOfRange, UnwrappedCountText(rounded));
         return c;
     }
+    c.svName = "ok";
     const std::int32_t predicted = RoundToInt32(result.dPredictedCount);
     c.predictedCount = FromNumber(FormatIntText(predicted));
     c.predictedCount.strText = c.predictedCount.strNumber;
-    if (!nSat3Count) {
-        c.nStatus = CheckStatus::NeedsCount;
-        c.strVerdict = kMsgCheckNeedsCount;
+    if (!nSat3Count)
         return c;
-    }
     c.differenceCounts = FromNumber(FormatIntText(*nSat3Count - predicted));
     c.differenceCounts.strText = c.differenceCounts.strSigned + " counts";
-    c.strDifference = c.differenceCounts.strText;
-    // Equal counts: an exact test on the counts, since the slope that they
-    // leave is a rounding leftover that would give absurd degrees.
-    const double degrees = calibration.nSat1AzCount == calibration.nSat2AzCount
-                               ? std::nan("")
-                               : CheckDifferenceDegrees(result, *nSat3Count);
-    if (std::isnan(degrees)) {
-        c.nStatus = CheckStatus::NoSlope;
-        c.strVerdict = kMsgCheckNoSlope;
-        c.differenceDegrees.strText = kMsgCheckNoDegrees;
-        return c;
-    }
-    c.differenceDegrees = SignedDegrees(degrees);
-    c.strDifference += ", " + c.differenceDegrees.strText;
+    c.differenceDegrees = SignedDegrees(CheckDifferenceDegrees(result, *nSat3Count));
+    c.strDifference = c.differenceCounts.strText + ", " + c.differenceDegrees.strText;
     const bool holds = std::fabs(c.differenceDegrees.dValue) <= kCheckToleranceDeg;
     c.nStatus = holds ? CheckStatus::Holds : CheckStatus::Off;
     c.strVerdict = holds ? kMsgCheckHolds : kMsgCheckOff;
@@ -890,31 +848,23 @@ PointingReport MakePointingReport(const PointingReportInput& in)
         report.third = LookAt(in, *in.dSat3LongitudeDeg, magnetic);
 
     if (report.satellites.size() >= 2) {
-        report.pair = JudgePair(report.satellites[0], report.satellites[1]);
+        // The pair is the calibration's: judged at height 0, as the form
+        // judges it, whatever the window's height.
+        if (in.dSiteHeightM == 0.0) {
+            report.pair = JudgePair(report.satellites[0], report.satellites[1]);
+        } else {
+            PointingReportInput atZero = in;
+            atZero.dSiteHeightM = 0.0;
+            report.pair = JudgePair(LookAt(atZero, in.satelliteLongitudesDeg[0], magnetic),
+                                    LookAt(atZero, in.satelliteLongitudesDeg[1], magnetic));
+        }
         if (!in.nSat1Count || !in.nSat2Count) {
             report.check = EmptyCheck(CheckStatus::NeedsCounts, kMsgCheckNeedsCounts);
         } else {
             const AzimuthCalibrationInput calibration{
                 in.dSiteLatitudeDeg,          in.dSiteLongitudeDeg, in.satelliteLongitudesDeg[0],
                 in.satelliteLongitudesDeg[1], *in.nSat1Count,       *in.nSat2Count};
-            report.check = MakeCheckReport(calibration, in.dSat3LongitudeDeg, in.nSat3Count,
-                                           report.third ? &*report.third : nullptr);
-            // A line through a satellite that the site cannot see is no
-            // calibration: nothing predicted from it can hold.
-            const auto unseen =
-                std::find_if(report.satellites.begin(), report.satellites.begin() + 2,
-                             [](const SatelliteReport& s) { return s.bBelowHorizon; });
-            const bool predicted = report.check->nStatus == CheckStatus::OutOfRange ||
-                                   report.check->nStatus == CheckStatus::NeedsCount ||
-                                   report.check->nStatus == CheckStatus::NoSlope ||
-                                   report.check->nStatus == CheckStatus::Holds ||
-                                   report.check->nStatus == CheckStatus::Off;
-            if (predicted && unseen != report.satellites.begin() + 2)
-                report.check =
-                    EmptyCheck(CheckStatus::PairUnseen,
-                               FillMessage(kMsgCheckPairUnseen,
-                                           std::to_string(unseen - report.satellites.begin() + 1))
-                                   .c_str());
+            report.check = MakeCheckReport(calibration, in.dSat3LongitudeDeg, in.nSat3Count);
         }
     }
     if (in.bSkyPlot)

@@ -10,6 +10,13 @@
 // elevation shown as 0.00 is on the horizon, not below it, and is never shown
 // as -0.00. Likewise a satellite whose elevation is shown as 90.00 stands
 // overhead, where its azimuth (and its skew) has no meaning.
+//
+// One height for the horizon: whatever judges the calibration, the pair's
+// verdict and the check, is judged at height 0, as the form, solve, check
+// and batch judge a case, so that no front end calls a pair good that
+// another refuses. Each satellite's figures and its horizon row are for the
+// site's height, as look gives them; the row names the height when it is
+// not 0 ("below the horizon at 2000 m").
 
 #include "engine/AzimuthCalibration.h"
 #include "engine/Magnetic.h"
@@ -20,6 +27,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// One figure. When bGiven is false there is none to show: dValue is NaN,
@@ -52,11 +60,13 @@ struct SatelliteReport {
     ReportFigure range;         ///< kilometres
     bool bBelowHorizon = false; ///< the shown elevation is below 0.00
     bool bOverhead = false;     ///< the shown elevation is 90.00
-    std::string strHorizon;     ///< "above the horizon", "on the horizon", "below the horizon"
+    /// "above the horizon", "on the horizon", "below the horizon"; at a
+    /// height other than 0 with it: "below the horizon at 2000 m".
+    std::string strHorizon;
 };
 
 /// How well the first two satellites suit a calibration, in the order that
-/// they are judged.
+/// they are judged; at height 0, as the form judges them.
 enum class PairVerdict {
     BelowHorizon, ///< one of them is below the horizon
     Overhead,     ///< one of them stands overhead: it has no azimuth
@@ -69,7 +79,7 @@ enum class PairVerdict {
 struct PairReport {
     PairVerdict nVerdict = PairVerdict::Good;
     int nSatellite = 0;      ///< 1 or 2: the one the verdict names, else 0
-    ReportFigure separation; ///< in true azimuth, the short way round
+    ReportFigure separation; ///< in true azimuth, the short way round, at height 0
     std::string strVerdict;  ///< the window's sentence, two lines
 };
 
@@ -90,33 +100,50 @@ struct MagneticReport {
 };
 
 /// The check of a calibration on a third satellite, in the order that its
-/// conditions are judged.
+/// conditions are judged. The check is the calibration's: it is judged as
+/// the form, solve and check judge a case, at height 0, whatever height the
+/// Pointing window is given.
 enum class CheckStatus {
-    NeedsCounts,    ///< no counts at satellites 1 and 2
-    PairUnseen,     ///< satellite 1 or 2 is below the horizon: no line can hold
-    TooClose,       ///< satellites 1 and 2 fit no line
+    NeedsCounts, ///< no counts at satellites 1 and 2 (the window's alone)
+    // The calibration cannot go into the controller: no check, whatever
+    // satellite 3 gives. In CalibrationStatus's order.
+    PairUnseen,    ///< satellite 1 or 2 is below the horizon: not solved
+    TooClose,      ///< satellites 1 and 2 fit no line
+    CountsEqual,   ///< equal counts at 1 and 2: the sensor did not move
+    NegativeValue, ///< the scale factor or the constant passed the 32-bit range
+    OffsetError,   ///< the offset does not fit (ERROR)
+    // The calibration can be taken.
     NeedsSatellite, ///< no third satellite
     BelowHorizon,   ///< the third satellite is below the horizon
     Overhead,       ///< the third satellite stands overhead
     OutOfRange,     ///< the prediction lies outside 0..65535: the line cannot hold there
     NeedsCount,     ///< no count read at the third satellite
-    NoSlope,        ///< equal counts at 1 and 2: no degrees
     Holds,          ///< within 0.5 degrees of the prediction
     Off,            ///< further off
 };
 
 struct CheckReport {
     CheckStatus nStatus = CheckStatus::NeedsCounts;
-    /// Given once a line is fitted and satellite 3 is given, seen, and
-    /// predicted within 0..65535.
+    /// Given once the calibration can be taken and satellite 3 is given,
+    /// seen, and predicted within 0..65535.
     ReportFigure predictedCount;
-    /// The prediction before any rounding, once a line is fitted and
-    /// satellite 3 given: what OutOfRange reports in words.
+    /// The prediction before any rounding, once the calibration can be
+    /// taken and satellite 3 is given: what OutOfRange reports in words.
     double dUnwrappedPrediction = 0.0;
     ReportFigure differenceCounts;  ///< read less predicted; strText "+16 counts"
     ReportFigure differenceDegrees; ///< strText "+0.13\u00b0"
     std::string strDifference;      ///< the window's box: "+16 counts, +0.13\u00b0"
     std::string strVerdict;         ///< the window's sentence, two lines
+    /// The command line's status: the calibration's own ("too_close",
+    /// "offset_error", ...) when it cannot be taken, "sat3_below_horizon",
+    /// "sat3_overhead", "prediction_out_of_range", else "ok"; empty for
+    /// NeedsCounts and NeedsSatellite, which only the window meets.
+    std::string_view svName;
+    /// Why the check gives no figures or fails, as one line for the command
+    /// line; empty when svName is "ok" or empty.
+    std::string strMessage;
+    /// Whether svName is "ok".
+    bool IsOk() const { return svName == "ok"; }
 };
 
 /// The sky plot: the visible geostationary arc in azimuth (across, from the
@@ -234,14 +261,13 @@ struct PointingReport {
 
 PointingReport MakePointingReport(const PointingReportInput& input);
 
-/// The check alone, for the command line's check and batch, which have no
-/// height: `sat3Look` null leaves the horizon unjudged (they pass a look at
-/// height 0). Equal counts are told by the counts, not by the slope, which
-/// equal counts leave as a rounding leftover.
+/// The check alone, as check and batch give it and the Pointing window
+/// shows it: the calibration judged first (SolveAndJudge), then satellite 3
+/// from the site at height 0. Equal counts are told by the counts, not by
+/// the slope, which equal counts leave as a rounding leftover.
 CheckReport MakeCheckReport(const AzimuthCalibrationInput& calibration,
                             std::optional<double> dSat3LongitudeDeg,
-                            std::optional<std::int32_t> nSat3Count,
-                            const SatelliteReport* sat3Look = nullptr);
+                            std::optional<std::int32_t> nSat3Count);
 
 /// The horizon rule on its own: below when the elevation, shown to two
 /// decimals, is below 0.00.
@@ -257,10 +283,11 @@ bool IsBelowHorizonAtSite(double dSiteLatDeg, double dSiteLonDeg, double dSatLon
 /// satellite that cannot be seen is wrong whatever numbers it gives.
 int FirstSatelliteBelowHorizon(const AzimuthCalibrationInput& calibration);
 
-/// A look at the third satellite from the case's site at height 0, for the
-/// check of the command line: only its horizon is judged.
+/// A look at a satellite from the case's site at height 0, for the check:
+/// only whether it is below the horizon or overhead is judged, by the rules
+/// above.
 SatelliteReport HorizonLookAtSite(const AzimuthCalibrationInput& calibration,
-                                  double dSat3LongitudeDeg);
+                                  double dSatLongitudeDeg);
 
 /// A prediction rounded to a whole count, beyond any 32-bit range, as the
 /// out-of-range messages give it: in full below 1e15 (17012345678), else

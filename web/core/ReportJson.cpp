@@ -127,8 +127,12 @@ const char* CheckStatusName(CheckStatus status)
         return "outOfRange";
     case CheckStatus::NeedsCount:
         return "needsCount";
-    case CheckStatus::NoSlope:
-        return "noSlope";
+    case CheckStatus::CountsEqual:
+        return "countsEqual";
+    case CheckStatus::NegativeValue:
+        return "negativeValue";
+    case CheckStatus::OffsetError:
+        return "offsetError";
     case CheckStatus::Holds:
         return "holds";
     case CheckStatus::Off:

@@ -1,7 +1,8 @@
 #pragma once
 // What a calculation's result means to the one who uses it: one decision,
-// made here for every command that reports a calibration (solve, batch and
-// any later one), so that they all give the same status and message.
+// made here for every front end that reports a calibration or checks one on
+// a third satellite (solve, check, batch, the Pointing window), so that they
+// all give the same status and message. Qt-free.
 
 #include "engine/AzimuthCalibration.h"
 

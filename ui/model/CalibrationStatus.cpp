@@ -1,4 +1,4 @@
-#include "cli/CalibrationStatus.h"
+#include "ui/model/CalibrationStatus.h"
 
 #include "ui/model/Messages.h"
 #include "ui/model/PointingReport.h"
