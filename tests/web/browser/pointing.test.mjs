@@ -137,7 +137,7 @@ test('the Pointing window shows what look shows, for three sites', async (t) => 
         let dark = 0;
         for (let i = 0; i < pixels.length; i += 4)
           dark += pixels[i] < 100 ? 1 : 0;
-        return { width: canvas.width, dark, description: document.getElementById(box.getAttribute('aria-describedby')).textContent };
+        return { width: canvas.width, dark, description: box.getAttribute('aria-description') };
       });
       assert.ok(plot.width > 0 && plot.dark > 500, `plot ${plot.width} px wide, ${plot.dark} dark pixels`);
       assert.match(plot.description, new RegExp(`Satellite 1 at azimuth ${look[0].azimuth}°`));
@@ -497,7 +497,7 @@ test('the Sun section shows what sun shows, in local time and UTC', async (t) =>
       });
       const description = await page.evaluate(() => {
         const box = document.querySelector('.window.pointing .sky-plot');
-        return document.getElementById(box.getAttribute('aria-describedby')).textContent;
+        return box.getAttribute('aria-description');
       });
       assert.match(description, /The Sun's path today is drawn/);
       assert.match(description, sun.below_horizon ? /The Sun is below the horizon now\./
@@ -558,7 +558,7 @@ test('with the Sun down all day the path is gone, and the section says so', asyn
   assert.equal(await goldPixels(page), 0);
   const description = await page.evaluate(() => {
     const box = document.querySelector('.window.pointing .sky-plot');
-    return document.getElementById(box.getAttribute('aria-describedby')).textContent;
+    return box.getAttribute('aria-description');
   });
   assert.match(description, /The Sun stays below the horizon all day\./);
   assert.deepEqual(errors, []);
