@@ -1,7 +1,6 @@
 #include "ui/model/FormEntries.h"
 
-#include "ui/model/Messages.h"
-#include "ui/model/NumberText.h"
+#include "ui/model/BoxTexts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -17,72 +16,8 @@ template <std::size_t N> std::size_t IndexOf(const std::array<int, N>& ids, int 
     return static_cast<std::size_t>(std::distance(ids.begin(), at));
 }
 
-// The form's list run over texts: each entry parses its box with the
-// number-text rules and checks its range, as the field transfer does, and
-// the first refusal ends the read.
-class TextReader {
-  public:
-    TextReader(const FormEntries& entries, FormRefusal& refusal)
-        : m_entries(entries), m_refusal(refusal)
-    {
-    }
-
-    bool Double(int id, double& value, double minimum, double maximum)
-    {
-        if (!ParseDoubleText(m_entries.Text(id), value))
-            return Refuse(id, kMsgParseReal);
-        return Refuse(id, DoubleRangeRefusal(value, minimum, maximum));
-    }
-
-    bool Int(int id, int& value, int minimum, int maximum)
-    {
-        if (!ParseIntText(m_entries.Text(id), value))
-            return Refuse(id, kMsgParseInt);
-        return Refuse(id, IntRangeRefusal(value, minimum, maximum));
-    }
-
-    bool Radio(int firstButtonId, int& value)
-    {
-        value = m_entries.Choice(firstButtonId);
-        return true;
-    }
-
-  private:
-    // Whether the read goes on: an empty message refuses nothing.
-    bool Refuse(int id, std::string message)
-    {
-        if (message.empty())
-            return true;
-        m_refusal.controlId = id;
-        m_refusal.message = std::move(message);
-        return false;
-    }
-
-    const FormEntries& m_entries;
-    FormRefusal& m_refusal;
-};
-
-// The list run the other way: each field written in its box's form.
-struct TextWriter {
-    FormEntries& entries;
-
-    bool Double(int id, double& value, double, double)
-    {
-        entries.Text(id) = FormatDoubleText(value);
-        return true;
-    }
-    bool Int(int id, int& value, int, int)
-    {
-        entries.Text(id) = FormatIntText(value);
-        return true;
-    }
-    // A choice that matches no button leaves the pair unchecked.
-    bool Radio(int firstButtonId, int& choice)
-    {
-        entries.Choice(firstButtonId) = choice == 0 || choice == 1 ? choice : -1;
-        return true;
-    }
-};
+using TextReader = BoxTextReader<FormEntries>;
+using TextWriter = BoxTextWriter<FormEntries>;
 
 } // namespace
 

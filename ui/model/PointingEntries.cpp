@@ -1,5 +1,6 @@
 #include "ui/model/PointingEntries.h"
 
+#include "ui/model/BoxTexts.h"
 #include "ui/model/Messages.h"
 #include "ui/model/SignedAngle.h"
 
@@ -55,77 +56,8 @@ std::size_t IndexOf(int id)
     return static_cast<std::size_t>(std::distance(ids.begin(), at));
 }
 
-// The list run over texts, with the number-text rules and the ranges, as
-// the field transfer runs it; the first refusal ends the read.
-class TextReader {
-  public:
-    TextReader(const PointingEntries& entries, FormRefusal& refusal)
-        : m_entries(entries), m_refusal(refusal)
-    {
-    }
-
-    bool Reading() const { return true; }
-    bool Text(int id, std::string& text)
-    {
-        text = m_entries.Text(id);
-        return true;
-    }
-    bool Double(int id, double& value, double minimum, double maximum)
-    {
-        if (!ParseDoubleText(m_entries.Text(id), value))
-            return Refuse(id, kMsgParseReal);
-        return Refuse(id, DoubleRangeRefusal(value, minimum, maximum));
-    }
-    bool Int(int id, int& value, int minimum, int maximum)
-    {
-        if (!ParseIntText(m_entries.Text(id), value))
-            return Refuse(id, kMsgParseInt);
-        return Refuse(id, IntRangeRefusal(value, minimum, maximum));
-    }
-    bool Radio(int, int& value)
-    {
-        value = m_entries.sat3Side == 0 || m_entries.sat3Side == 1 ? m_entries.sat3Side : -1;
-        return true;
-    }
-
-  private:
-    bool Refuse(int id, std::string message)
-    {
-        if (message.empty())
-            return true;
-        m_refusal = {id, std::move(message)};
-        return false;
-    }
-
-    const PointingEntries& m_entries;
-    FormRefusal& m_refusal;
-};
-
-struct TextWriter {
-    PointingEntries& entries;
-
-    bool Reading() const { return false; }
-    bool Text(int id, std::string& text)
-    {
-        entries.Text(id) = text;
-        return true;
-    }
-    bool Double(int id, double& value, double, double)
-    {
-        entries.Text(id) = FormatDoubleText(value);
-        return true;
-    }
-    bool Int(int id, int& value, int, int)
-    {
-        entries.Text(id) = FormatIntText(value);
-        return true;
-    }
-    bool Radio(int, int& choice)
-    {
-        entries.sat3Side = choice == 0 || choice == 1 ? choice : -1;
-        return true;
-    }
-};
+using TextReader = BoxTextReader<PointingEntries>;
+using TextWriter = BoxTextWriter<PointingEntries>;
 
 } // namespace
 
@@ -155,6 +87,18 @@ std::string& PointingEntries::Text(int boxId)
 const std::string& PointingEntries::Text(int boxId) const
 {
     return texts[IndexOf(boxId)];
+}
+int& PointingEntries::Choice(int firstButtonId)
+{
+    if (firstButtonId != PointingGroupId())
+        throw std::out_of_range("not a pair of the Pointing window");
+    return sat3Side;
+}
+int PointingEntries::Choice(int firstButtonId) const
+{
+    if (firstButtonId != PointingGroupId())
+        throw std::out_of_range("not a pair of the Pointing window");
+    return sat3Side;
 }
 
 PointingEntries WritePointingEntries(const PointingValues& values)

@@ -97,6 +97,9 @@ struct PointingEntries {
     /// The text of the box with this control number, one of PointingBoxIds.
     std::string& Text(int boxId);
     const std::string& Text(int boxId) const;
+    /// Satellite 3's pair, by its first button.
+    int& Choice(int firstButtonId);
+    int Choice(int firstButtonId) const;
 };
 
 /// The window as it opens: its own fields written into its boxes.
