@@ -56,28 +56,33 @@ void SetModelDateToday(PointingValues& values);
 // The third satellite is optional: its boxes are read with the form's rules
 // only once its degrees are there, and its count only once that is there
 // too; writing shows every box.
-/// The height's box, where a front end puts a height it is given (a phone's
-/// position): named here, with the list, and nowhere else.
+/// The window's own boxes and its pair, named here, with the list, and
+/// nowhere else: the front ends take them from the list, the height's box
+/// where a height is given (a phone's position), and the phone's column.
 inline constexpr int kPointingHeightBox = IDC_PT_HEIGHT;
+inline constexpr int kPointingSat3DegreesBox = IDC_PT_SAT3_LON_DEG;
+inline constexpr int kPointingSat3MinutesBox = IDC_PT_SAT3_LON_MIN;
+inline constexpr int kPointingSat3Pair = IDC_PT_SAT3_EAST;
+inline constexpr int kPointingSat3CountBox = IDC_PT_SAT3_AZ_COUNT;
 
 template <class Visitor> bool VisitPointingFields(PointingValues& f, Visitor& visit)
 {
     if (!visit.Double(kPointingHeightBox, f.m_dSiteHeightM, kMinPointingHeightM,
                       kMaxPointingHeightM) ||
-        !visit.Text(IDC_PT_SAT3_LON_DEG, f.m_strSat3LonDeg))
+        !visit.Text(kPointingSat3DegreesBox, f.m_strSat3LonDeg))
         return false;
     const bool reading = visit.Reading();
     const bool sat3 = !TrimBlanks(f.m_strSat3LonDeg).empty();
     if (reading && sat3 &&
-        !visit.Double(IDC_PT_SAT3_LON_DEG, f.m_dSat3LonDeg, 0.0, kMaxLongitudeDegrees))
+        !visit.Double(kPointingSat3DegreesBox, f.m_dSat3LonDeg, 0.0, kMaxLongitudeDegrees))
         return false;
-    if ((!reading || sat3) && !visit.Int(IDC_PT_SAT3_LON_MIN, f.m_nSat3LonMin, 0, kMaxMinutes))
+    if ((!reading || sat3) && !visit.Int(kPointingSat3MinutesBox, f.m_nSat3LonMin, 0, kMaxMinutes))
         return false;
-    if (!visit.Radio(IDC_PT_SAT3_EAST, f.m_nSat3LonSide) ||
-        !visit.Text(IDC_PT_SAT3_AZ_COUNT, f.m_strSat3AzCount))
+    if (!visit.Radio(kPointingSat3Pair, f.m_nSat3LonSide) ||
+        !visit.Text(kPointingSat3CountBox, f.m_strSat3AzCount))
         return false;
     if (reading && sat3 && !TrimBlanks(f.m_strSat3AzCount).empty() &&
-        !visit.Int(IDC_PT_SAT3_AZ_COUNT, f.m_nSat3AzCount, kMinAzimuthCount, kMaxAzimuthCount))
+        !visit.Int(kPointingSat3CountBox, f.m_nSat3AzCount, kMinAzimuthCount, kMaxAzimuthCount))
         return false;
     return true;
 }

@@ -140,14 +140,15 @@ const std::vector<ColumnSection>& PointingColumn()
                             {{{kPointingHeightBox}, kPointingHeightBox},
                              {{IDC_PT_DECLINATION}, IDC_PT_DECLINATION, true},
                              {{}, 0, false, false, 0, true}}});
-        sections.push_back({IDC_PT_SAT3_LON_DEG,
-                            0,
-                            {},
-                            false,
-                            {{{IDC_PT_SAT3_LON_DEG, IDC_PT_SAT3_LON_MIN}, IDC_PT_SAT3_LON_DEG},
-                             {{IDC_PT_SAT3_EAST}},
-                             {{IDC_PT_SAT3_AZ_COUNT}, IDC_PT_SAT3_AZ_COUNT},
-                             {{IDC_PT_CALCULATE}, 0, false, true}}});
+        sections.push_back(
+            {kPointingSat3DegreesBox,
+             0,
+             {},
+             false,
+             {{{kPointingSat3DegreesBox, kPointingSat3MinutesBox}, kPointingSat3DegreesBox},
+              {{kPointingSat3Pair}},
+              {{kPointingSat3CountBox}, kPointingSat3CountBox},
+              {{IDC_PT_CALCULATE}, 0, false, true}}});
         for (int i = 0; i < 3; ++i) {
             ColumnSection satellite{0, PointingValueId(i, 0), {}, false, {}};
             for (int row = 0; row < kPtValueRows; ++row) {
