@@ -111,10 +111,9 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
             return kExitBadInput;
         }
         const SunPosition sun =
-            t.bLeap ? ComputeSunPositionInLeapSecond(dSiteLat, dSiteLon, dHeightM,
-                                                     t.nSeconds / 86400)
-                    : ComputeSunPosition(dSiteLat, dSiteLon, dHeightM,
-                                         static_cast<double>(t.nSeconds));
+            t.bLeap
+                ? ComputeSunPositionInLeapSecond(dSiteLat, dSiteLon, dHeightM, t.nSeconds / 86400)
+                : ComputeSunPosition(dSiteLat, dSiteLon, dHeightM, static_cast<double>(t.nSeconds));
         const ReportFigure azimuth = AzimuthFigure(sun.dAzimuthDeg);
         const ReportFigure elevation = DegreesFigure(sun.dElevationDeg);
         const bool below = IsBelowHorizonAsShown(sun.dElevationDeg);
@@ -173,7 +172,8 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
 
         nlohmann::ordered_json object;
         object["longitude"] = dSatLon + 0.0; // never -0
-        object["azimuth"] = overhead ? nlohmann::ordered_json() : nlohmann::ordered_json(azimuth.dValue);
+        object["azimuth"] =
+            overhead ? nlohmann::ordered_json() : nlohmann::ordered_json(azimuth.dValue);
         object["elevation"] = elevation.dValue;
         object["below_horizon"] = below;
         object["sun_times"] = nlohmann::ordered_json::array();
@@ -201,12 +201,12 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
             entry["caution"] = t.svCaution.empty() ? nlohmann::ordered_json()
                                                    : nlohmann::ordered_json(t.svCaution);
             object["sun_times"].push_back(std::move(entry));
-            lines += FillMessageList(
-                k == 0 ? kMsgCliShadowFirst : kMsgCliShadowNext,
-                {t.strUtc, t.sunElevation.strNumber,
-                 FillMessage(kMsgSunShadowToward, t.shadowAzimuth.strNumber),
-                 t.strCaution.empty() ? std::string()
-                                      : FillMessage(kMsgCliShadowCaution, t.strCaution)});
+            lines += FillMessageList(k == 0 ? kMsgCliShadowFirst : kMsgCliShadowNext,
+                                     {t.strUtc, t.sunElevation.strNumber,
+                                      FillMessage(kMsgSunShadowToward, t.shadowAzimuth.strNumber),
+                                      t.strCaution.empty()
+                                          ? std::string()
+                                          : FillMessage(kMsgCliShadowCaution, t.strCaution)});
         }
         lines += '\n';
         array.push_back(std::move(object));

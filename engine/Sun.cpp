@@ -403,8 +403,8 @@ SunPosition ComputeSunPositionInLeapSecond(double dSiteLatDeg, double dSiteLonDe
     // UT is taken as the next midnight's, UT1 being within a second of it.
     const double nextMidnight = static_cast<double>((nDays + 1) * 86400);
     const double taiMinusUtc = TaiMinusUtcSeconds(nextMidnight - 1.0);
-    return PositionOf(SunLocalVector(dSiteLatDeg, dSiteLonDeg, dSiteHeightM, nextMidnight,
-                                     32.184 + taiMinusUtc));
+    return PositionOf(
+        SunLocalVector(dSiteLatDeg, dSiteLonDeg, dSiteHeightM, nextMidnight, 32.184 + taiMinusUtc));
 }
 
 double TaiMinusUtcSeconds(double dUtcSeconds)

@@ -157,8 +157,7 @@ TEST(Layout, ThePointingWindowsSunSectionFits)
             }
             const std::string times = w.GetDlgItem(SunTimesId(0))->GetWindowText();
             // Two times and the shadow's direction, or one and the direction.
-            EXPECT_EQ(std::count(times.begin(), times.end(), '\n'), offset == 0 ? 2 : 1)
-                << times;
+            EXPECT_EQ(std::count(times.begin(), times.end(), '\n'), offset == 0 ? 2 : 1) << times;
             if (offset != 0) {
                 EXPECT_EQ(w.GetDlgItem(IDC_PT_SUN_NOW)->GetWindowText(),
                           "2026-09-14 20:30:00 local, 2026-09-15 06:00:00 UTC");

@@ -797,10 +797,12 @@ TEST(Pointing, TheSunSectionShowsTheSunNowAndTheShadowTimesAndKeepsUpWithTheCloc
             EXPECT_EQ(Shown(w, IDC_PT_SUN_ELEVATION), "73.43\xC2\xB0 (geometric, no refraction)");
             EXPECT_EQ(Shown(w, IDC_PT_SUN_TIMES_HEADING),
                       "Shadow times today, 2026-06-21 (UTC-05:00):");
-            EXPECT_EQ(Shown(w, SunTimesId(0)),
-                      "13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high\nshadow toward 16.84\xC2\xB0");
-            EXPECT_EQ(Shown(w, SunTimesId(1)),
-                      "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high\nshadow toward 333.17\xC2\xB0");
+            EXPECT_EQ(
+                Shown(w, SunTimesId(0)),
+                "13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high\nshadow toward 16.84\xC2\xB0");
+            EXPECT_EQ(
+                Shown(w, SunTimesId(1)),
+                "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high\nshadow toward 333.17\xC2\xB0");
             EXPECT_EQ(Shown(w, SunTimesId(2)), "");
             QWidget* plot = w.GetDlgItem(IDC_PT_SKY_PLOT)->GetSafeHwnd();
             EXPECT_TRUE(plot->accessibleDescription().contains(
@@ -812,8 +814,9 @@ TEST(Pointing, TheSunSectionShowsTheSunNowAndTheShadowTimesAndKeepsUpWithTheCloc
             TypeInto(w, IDC_PT_SAT3_LON_DEG, "87");
             QTest::mouseClick(w.GetDlgItem(IDC_PT_SAT3_WEST)->GetSafeHwnd(), Qt::LeftButton);
             QTest::keyClick(Focused(), Qt::Key_Return);
-            EXPECT_EQ(Shown(w, SunTimesId(2)),
-                      "12:56:04 (17:56:04 UTC), Sun 73.39\xC2\xB0 high\nshadow toward 355.34\xC2\xB0");
+            EXPECT_EQ(
+                Shown(w, SunTimesId(2)),
+                "12:56:04 (17:56:04 UTC), Sun 73.39\xC2\xB0 high\nshadow toward 355.34\xC2\xB0");
 
             // The second's timer, due at the next second of the clock.
             auto* timer = w.GetSafeHwnd()->findChild<QTimer*>("sunSecond");
@@ -829,11 +832,13 @@ TEST(Pointing, TheSunSectionShowsTheSunNowAndTheShadowTimesAndKeepsUpWithTheCloc
                   std::tuple{2, "2026-06-21 13:00:02 local, 18:00:02 UTC", "178.52\xC2\xB0"}}) {
                 clock.now += 1;
                 timer->start(0);
-                EXPECT_TRUE(QTest::qWaitFor([&, now = now] { return Shown(w, IDC_PT_SUN_NOW) == now; }))
-                    << seconds;
+                EXPECT_TRUE(QTest::qWaitFor([&, now = now] {
+                    return Shown(w, IDC_PT_SUN_NOW) == now;
+                })) << seconds;
                 EXPECT_EQ(Shown(w, IDC_PT_SUN_AZIMUTH), azimuth) << seconds;
-                EXPECT_EQ(Shown(w, SunTimesId(0)),
-                          "13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high\nshadow toward 16.84\xC2\xB0");
+                EXPECT_EQ(
+                    Shown(w, SunTimesId(0)),
+                    "13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high\nshadow toward 16.84\xC2\xB0");
                 EXPECT_TRUE(timer->isActive());
                 EXPECT_EQ(timer->interval(), 1000);
                 EXPECT_EQ(Focused(), focused);
