@@ -214,7 +214,7 @@ const DialogItemTemplate kPointingItems[] = {
     {IDC_PT_DIFFERENCE, K::Edit, nullptr, 217, 201, 113, 13, kFigureBox},
     {IDC_PT_CHECK_TEXT, K::Static, "", 7, 218, 326, 20, SS_CENTER | SS_SUNKEN | WS_GROUP},
     {IDC_PT_SKY_PLOT, K::Static, "", 7, 242, 531, 100, SS_LEFT | WS_GROUP},
-    {-1, K::GroupBox, "The Sun, for true north", 340, 4, 198, 188, kGroupBox},
+    {-1, K::GroupBox, "The Sun, for true north", 340, 4, 198, 212, kGroupBox},
     {-1, K::Static, "Now:", 348, 15, 44, 13, kLabel},
     {IDC_PT_SUN_NOW, K::Edit, nullptr, 394, 15, 138, 13, kFigureText},
     {-1, K::Static, "Azimuth:", 348, 30, 44, 13, kLabel},
@@ -222,13 +222,15 @@ const DialogItemTemplate kPointingItems[] = {
     {-1, K::Static, "Elevation:", 348, 45, 44, 13, kLabel},
     {IDC_PT_SUN_ELEVATION, K::Edit, nullptr, 394, 45, 138, 13, kFigureText},
     {IDC_PT_SUN_TIMES_HEADING, K::Static, "", 348, 64, 184, 10, SS_LEFT | WS_GROUP},
+    // Three lines a satellite: a time, its caution and the shadow's
+    // direction, or two times and the direction.
     {-1, K::Static, "Satellite 1:", 348, 77, 44, 20, kLabel},
-    {SunTimesId(0), K::Static, "", 394, 77, 138, 20, SS_LEFT | SS_SUNKEN | WS_GROUP},
-    {-1, K::Static, "Satellite 2:", 348, 101, 44, 20, kLabel},
-    {SunTimesId(1), K::Static, "", 394, 101, 138, 20, SS_LEFT | SS_SUNKEN | WS_GROUP},
-    {-1, K::Static, "Satellite 3:", 348, 125, 44, 20, kLabel},
-    {SunTimesId(2), K::Static, "", 394, 125, 138, 20, SS_LEFT | SS_SUNKEN | WS_GROUP},
-    {-1, K::Static, kMsgSunNote, 348, 154, 184, 30, SS_LEFT | WS_GROUP},
+    {SunTimesId(0), K::Static, "", 394, 77, 138, 30, SS_LEFT | SS_SUNKEN | WS_GROUP},
+    {-1, K::Static, "Satellite 2:", 348, 111, 44, 20, kLabel},
+    {SunTimesId(1), K::Static, "", 394, 111, 138, 30, SS_LEFT | SS_SUNKEN | WS_GROUP},
+    {-1, K::Static, "Satellite 3:", 348, 145, 44, 20, kLabel},
+    {SunTimesId(2), K::Static, "", 394, 145, 138, 30, SS_LEFT | SS_SUNKEN | WS_GROUP},
+    {-1, K::Static, kMsgSunNote, 348, 180, 184, 30, SS_LEFT | WS_GROUP},
     // Close comes last in the Tab order, after every figure.
     {IDCANCEL, K::PushButton, "Close", 247, 347, 50, 14, WS_TABSTOP},
 };

@@ -89,8 +89,17 @@ std::vector<std::string> SortArguments(const CLI::App& app, const std::vector<st
         if (arg == "-h" || (arg.starts_with("--") && arg.size() > 2)) {
             const CLI::Option* option = command.get_option_no_throw(arg);
             if (option != nullptr && option->get_items_expected_min() > 0 &&
-                arg.find('=') == std::string::npos && i + 1 < args.size()) {
+                arg.find('=') == std::string::npos && i + 1 < args.size() && args[i + 1].empty()) {
+                // --name= would leave CLI11 waiting for a value, and it would
+                // take the -- that follows: an empty value goes on apart.
+                front.push_back(arg);
+                front.push_back(args[++i]);
+            } else if (option != nullptr && option->get_items_expected_min() > 0 &&
+                       arg.find('=') == std::string::npos && i + 1 < args.size()) {
                 front.push_back(arg + "=" + args[++i]);
+            } else if (arg.ends_with('=') && arg.find('=') + 1 == arg.size()) {
+                front.push_back(arg.substr(0, arg.size() - 1));
+                front.emplace_back();
             } else {
                 front.push_back(arg);
             }

@@ -21,8 +21,16 @@ bool InYears(std::int64_t seconds)
     return seconds >= kSunFirstUtcSeconds && seconds <= kSunLastUtcSeconds;
 }
 
-// YYYY-MM-DDTHH:MM:SSZ, a real date and a time of day (no leap second).
-bool ReadUtcTime(std::string_view text, std::string_view name, std::int64_t& seconds,
+// A moment that sun reads: POSIX seconds, or the leap second 23:59:60 of
+// a day, which POSIX counts leave out.
+struct SunMoment {
+    std::int64_t nSeconds = 0; ///< in a leap second, its day's 23:59:59
+    bool bLeap = false;
+};
+
+// YYYY-MM-DDTHH:MM:SSZ, a real date and a time of day; 23:59:60 only on a
+// day that ends with a leap second.
+bool ReadUtcTime(std::string_view text, std::string_view name, SunMoment& moment,
                  std::string& error)
 {
     ModelDate date{};
@@ -34,18 +42,33 @@ bool ReadUtcTime(std::string_view text, std::string_view name, std::int64_t& sec
         text.size() == 20 && text[10] == 'T' && text[13] == ':' && text[16] == ':' &&
         text[19] == 'Z' && ReadModelDate(text.substr(0, 10), name, date, ignored) &&
         ReadDigits(text.substr(11, 2), hour) && ReadDigits(text.substr(14, 2), minute) &&
-        ReadDigits(text.substr(17, 2), second) && hour < 24 && minute < 60 && second < 60;
+        ReadDigits(text.substr(17, 2), second) && hour < 24 && minute < 60 &&
+        (second < 60 || (second == 60 && hour == 23 && minute == 59));
     if (!shaped) {
         error = FillMessage(kMsgCliNamed, name, FillMessage(kMsgCliNotAUtcTime, text));
         return false;
     }
-    seconds = DaysFromCivil(date.nYear, date.nMonth, date.nDay) * 86400 + hour * 3600 +
-              minute * 60 + second;
-    if (!InYears(seconds)) {
+    const std::int64_t day = DaysFromCivil(date.nYear, date.nMonth, date.nDay);
+    moment.bLeap = second == 60;
+    moment.nSeconds = day * 86400 + hour * 3600 + minute * 60 + (moment.bLeap ? 59 : second);
+    if (!InYears(moment.nSeconds)) {
         error = FillMessage(kMsgCliNamed, name, FillMessage(kMsgCliSunOutsideYears, text));
         return false;
     }
+    if (moment.bLeap && !EndsWithLeapSecond(day)) {
+        error = FillMessage(kMsgCliNamed, name,
+                            FillMessage(kMsgCliNoLeapSecond, text, FormatModelDate(date)));
+        return false;
+    }
     return true;
+}
+
+std::string MomentText(const SunMoment& moment)
+{
+    std::string text = UtcInstantText(moment.nSeconds);
+    if (moment.bLeap)
+        text.replace(17, 2, "60");
+    return text;
 }
 
 std::int64_t NowUtcSeconds()
@@ -75,32 +98,35 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
             ReportError(err, kMsgCliSunDateNeedsSatellites);
             return kExitBadInput;
         }
-        std::int64_t t = NowUtcSeconds();
+        SunMoment t{NowUtcSeconds(), false};
         if (time) {
             if (!ReadUtcTime(*time, "--time", t, error)) {
                 ReportError(err, error);
                 return kExitBadInput;
             }
-        } else if (!InYears(t)) {
-            ReportError(err, FillMessage(kMsgCliSunOutsideYears,
-                                         FillMessage(kMsgCliSunClockTime, UtcInstantText(t))));
+        } else if (!InYears(t.nSeconds)) {
+            ReportError(err,
+                        FillMessage(kMsgCliSunOutsideYears,
+                                    FillMessage(kMsgCliSunClockTime, UtcInstantText(t.nSeconds))));
             return kExitBadInput;
         }
         const SunPosition sun =
-            ComputeSunPosition(dSiteLat, dSiteLon, dHeightM, static_cast<double>(t));
+            t.bLeap
+                ? ComputeSunPositionInLeapSecond(dSiteLat, dSiteLon, dHeightM, t.nSeconds / 86400)
+                : ComputeSunPosition(dSiteLat, dSiteLon, dHeightM, static_cast<double>(t.nSeconds));
         const ReportFigure azimuth = AzimuthFigure(sun.dAzimuthDeg);
         const ReportFigure elevation = DegreesFigure(sun.dElevationDeg);
         const bool below = IsBelowHorizonAsShown(sun.dElevationDeg);
         if (json) {
             nlohmann::ordered_json object;
-            object["time"] = UtcInstantText(t);
+            object["time"] = MomentText(t);
             object["azimuth"] = azimuth.dValue;
             object["elevation"] = elevation.dValue;
             object["below_horizon"] = below;
             out << DumpJsonLine(object) << '\n';
         } else {
             out << FillMessageList(kMsgCliSunLine,
-                                   {UtcInstantText(t), azimuth.strNumber, elevation.strNumber})
+                                   {MomentText(t), azimuth.strNumber, elevation.strNumber})
                 << (below ? FillMessage(kMsgCliBelowHorizonPart, kMsgBelowHorizon) : std::string())
                 << '\n';
         }
@@ -128,6 +154,7 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
 
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     std::string lines;
+    bool usable = true;
     for (std::size_t i = 0; i < satLons.size(); ++i) {
         const std::string name =
             satLons.size() == 1 ? std::string("SAT_LON") : "SAT_LON " + std::to_string(i + 1);
@@ -136,28 +163,50 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
             ReportError(err, error);
             return kExitBadInput;
         }
+        // Judged as look judges it, at the site's height.
         const PointingAngles look = ComputePointingAngles(dSiteLat, dSiteLon, dHeightM, dSatLon);
+        const ReportFigure elevation = DegreesFigure(look.dElevationDeg);
+        const bool below = IsBelowHorizonAsShown(look.dElevationDeg);
+        const bool overhead = IsOverheadAsShown(look.dElevationDeg);
         const ReportFigure azimuth = AzimuthFigure(look.dAzimuthDeg);
-        const std::vector<SunShadowTime> times =
-            FindSunShadowTimes(dSiteLat, dSiteLon, dHeightM, look.dAzimuthDeg, dayStart);
 
         nlohmann::ordered_json object;
         object["longitude"] = dSatLon + 0.0; // never -0
-        object["azimuth"] = azimuth.dValue;
+        object["azimuth"] =
+            overhead ? nlohmann::ordered_json() : nlohmann::ordered_json(azimuth.dValue);
+        object["elevation"] = elevation.dValue;
+        object["below_horizon"] = below;
         object["sun_times"] = nlohmann::ordered_json::array();
+        if (below || overhead) {
+            // No time to offer: a wrong hemisphere would give a believable one.
+            usable = false;
+            lines += FillMessage(kMsgCliShadowUnusable, LongitudeNumberText(dSatLon),
+                                 below ? kMsgSunNoTimeBelow : kMsgSunNoTimeOverhead);
+            lines += '\n';
+            array.push_back(std::move(object));
+            continue;
+        }
+        const std::vector<SunShadowTime> times =
+            FindSunShadowTimes(dSiteLat, dSiteLon, dHeightM, look.dAzimuthDeg, dayStart);
         lines += FillMessage(kMsgCliShadowLine, LongitudeNumberText(dSatLon), azimuth.strNumber);
         if (times.empty()) {
             lines += FillMessage(kMsgCliShadowNone, FormatModelDate(day));
         }
         for (std::size_t k = 0; k < times.size(); ++k) {
-            const std::string when = UtcInstantText(times[k].nUtcSeconds);
-            const ReportFigure elevation = DegreesFigure(times[k].sun.dElevationDeg);
+            const SunTimeReport t = MakeSunTimeReport(times[k], look.dAzimuthDeg, 0);
             nlohmann::ordered_json entry;
-            entry["time"] = when;
-            entry["sun_elevation"] = elevation.dValue;
+            entry["time"] = t.strUtc;
+            entry["sun_elevation"] = t.sunElevation.dValue;
+            entry["shadow_azimuth"] = t.shadowAzimuth.dValue;
+            entry["caution"] = t.svCaution.empty() ? nlohmann::ordered_json()
+                                                   : nlohmann::ordered_json(t.svCaution);
             object["sun_times"].push_back(std::move(entry));
-            lines += FillMessage(k == 0 ? kMsgCliShadowFirst : kMsgCliShadowNext, when,
-                                 elevation.strNumber);
+            lines += FillMessageList(k == 0 ? kMsgCliShadowFirst : kMsgCliShadowNext,
+                                     {t.strUtc, t.sunElevation.strNumber,
+                                      FillMessage(kMsgSunShadowToward, t.shadowAzimuth.strNumber),
+                                      t.strCaution.empty()
+                                          ? std::string()
+                                          : FillMessage(kMsgCliShadowCaution, t.strCaution)});
         }
         lines += '\n';
         array.push_back(std::move(object));
@@ -167,5 +216,6 @@ int RunSun(std::string_view siteLat, std::string_view siteLon,
     } else {
         out << lines;
     }
-    return kExitOk;
+    // Every satellite's result usable, or not.
+    return usable ? kExitOk : kExitNoCalibration;
 }

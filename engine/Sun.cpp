@@ -236,10 +236,11 @@ struct LocalVector {
     double up;
 };
 
+// ttMinusUt: TT - UT, seconds, which the table gives for every instant but
+// a leap second's.
 LocalVector SunLocalVector(double dSiteLatDeg, double dSiteLonDeg, double dSiteHeightM,
-                           double dUtcSeconds)
+                           double dUtcSeconds, double ttMinusUt)
 {
-    const double ttMinusUt = 32.184 + TaiMinusUtcSeconds(dUtcSeconds);
     const double daysUt = (dUtcSeconds - kJ2000UtcSeconds) / 86400.0;
     const double jc = daysUt / 36525.0;
     const double jce = (daysUt + ttMinusUt / 86400.0) / 36525.0;
@@ -345,6 +346,9 @@ LocalVector SunLocalVector(double dSiteLatDeg, double dSiteLonDeg, double dSiteH
     };
 }
 
+LocalVector SunLocalVector(double dSiteLatDeg, double dSiteLonDeg, double dSiteHeightM,
+                           double dUtcSeconds);
+
 SunPosition PositionOf(const LocalVector& v)
 {
     double azimuth = std::atan2(v.east, v.north) * kRadToDeg;
@@ -370,7 +374,38 @@ constexpr LeapStep kLeapSeconds[] = {
     {10043, 31}, {10592, 32}, {13149, 33}, {14245, 34}, {15522, 35}, {16617, 36}, {17167, 37},
 };
 
+LocalVector SunLocalVector(double dSiteLatDeg, double dSiteLonDeg, double dSiteHeightM,
+                           double dUtcSeconds)
+{
+    return SunLocalVector(dSiteLatDeg, dSiteLonDeg, dSiteHeightM, dUtcSeconds,
+                          32.184 + TaiMinusUtcSeconds(dUtcSeconds));
+}
+
 } // namespace
+
+bool EndsWithLeapSecond(std::int64_t nDays)
+{
+    // A step of the table on the next day, after its first entry (where
+    // the table starts rather than steps), is a second added at the end
+    // of this one.
+    for (std::size_t i = 1; i < std::size(kLeapSeconds); ++i) {
+        if (kLeapSeconds[i].nDays == nDays + 1) {
+            return kLeapSeconds[i].dSeconds > kLeapSeconds[i - 1].dSeconds;
+        }
+    }
+    return false;
+}
+
+SunPosition ComputeSunPositionInLeapSecond(double dSiteLatDeg, double dSiteLonDeg,
+                                           double dSiteHeightM, std::int64_t nDays)
+{
+    // 23:59:60 is a second after 23:59:59 in TT, on the old TAI - UTC;
+    // UT is taken as the next midnight's, UT1 being within a second of it.
+    const double nextMidnight = static_cast<double>((nDays + 1) * 86400);
+    const double taiMinusUtc = TaiMinusUtcSeconds(nextMidnight - 1.0);
+    return PositionOf(
+        SunLocalVector(dSiteLatDeg, dSiteLonDeg, dSiteHeightM, nextMidnight, 32.184 + taiMinusUtc));
+}
 
 double TaiMinusUtcSeconds(double dUtcSeconds)
 {

@@ -37,6 +37,16 @@ inline constexpr std::int64_t kSunLastUtcSeconds = 4133980799;
 /// holding for later dates.
 double TaiMinusUtcSeconds(double dUtcSeconds);
 
+/// Whether the UTC day nDays (counted from 1970-01-01) ends with a leap
+/// second, 23:59:60, by the table: 1972-06-30 first, 2016-12-31 last.
+bool EndsWithLeapSecond(std::int64_t nDays);
+
+/// ComputeSunPosition at 23:59:60 of the UTC day nDays, one that
+/// EndsWithLeapSecond: a POSIX count has no second for it. TT is one second
+/// after 23:59:59's; UT is taken as the next midnight's.
+SunPosition ComputeSunPositionInLeapSecond(double dSiteLatDeg, double dSiteLonDeg,
+                                           double dSiteHeightM, std::int64_t nDays);
+
 /// Given:
 ///   dSiteLatDeg    site geodetic latitude, degrees, north positive, -90..90
 ///   dSiteLonDeg    site longitude, degrees, east positive (any value)

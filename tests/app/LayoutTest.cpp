@@ -23,6 +23,8 @@
 #include <QStyle>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 /// The texts inside a widget that must show whole, with the room they get.
@@ -154,10 +156,11 @@ TEST(Layout, ThePointingWindowsSunSectionFits)
                     << box->text().toStdString();
             }
             const std::string times = w.GetDlgItem(SunTimesId(0))->GetWindowText();
-            EXPECT_EQ(times.find('\n') != std::string::npos, offset == 0) << times;
+            // Two times and the shadow's direction, or one and the direction.
+            EXPECT_EQ(std::count(times.begin(), times.end(), '\n'), offset == 0 ? 2 : 1) << times;
             if (offset != 0) {
                 EXPECT_EQ(w.GetDlgItem(IDC_PT_SUN_NOW)->GetWindowText(),
-                          "2026-09-14 20:30 local, 2026-09-15 06:00 UTC");
+                          "2026-09-14 20:30:00 local, 2026-09-15 06:00:00 UTC");
             }
             if (qEnvironmentVariableIsEmpty("OSTRAVEN_TEST_DESKTOP_POINTS")) {
                 // A title bar and frame of up to 40 and 10 pixels.

@@ -783,7 +783,7 @@ struct PinnedClock {
 // 40 N 90 W at 13:00 local (UTC-05:00) on 2026-06-21, from the worked
 // case's form: the Sun as an independent ephemeris gives it (azimuth
 // 178.493882, elevation 73.431980) and the shadow times its data hold
-// (tests/engine/data/sun-shadow-times.csv); each minute the figures move
+// (tests/engine/data/sun-shadow-times.csv); each second the figures move
 // on, with no one pressing a key.
 TEST(Pointing, TheSunSectionShowsTheSunNowAndTheShadowTimesAndKeepsUpWithTheClock)
 {
@@ -792,13 +792,17 @@ TEST(Pointing, TheSunSectionShowsTheSunNowAndTheShadowTimesAndKeepsUpWithTheCloc
     form.Run([&] {
         form.EnterFirstCase(true);
         EXPECT_TRUE(form.OpenPointing([&](CDialog& w) {
-            EXPECT_EQ(Shown(w, IDC_PT_SUN_NOW), "2026-06-21 13:00 local, 18:00 UTC");
+            EXPECT_EQ(Shown(w, IDC_PT_SUN_NOW), "2026-06-21 13:00:00 local, 18:00:00 UTC");
             EXPECT_EQ(Shown(w, IDC_PT_SUN_AZIMUTH), "178.49\xC2\xB0");
             EXPECT_EQ(Shown(w, IDC_PT_SUN_ELEVATION), "73.43\xC2\xB0 (geometric, no refraction)");
             EXPECT_EQ(Shown(w, IDC_PT_SUN_TIMES_HEADING),
                       "Shadow times today, 2026-06-21 (UTC-05:00):");
-            EXPECT_EQ(Shown(w, SunTimesId(0)), "13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high");
-            EXPECT_EQ(Shown(w, SunTimesId(1)), "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high");
+            EXPECT_EQ(
+                Shown(w, SunTimesId(0)),
+                "13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high\nshadow toward 16.84\xC2\xB0");
+            EXPECT_EQ(
+                Shown(w, SunTimesId(1)),
+                "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high\nshadow toward 333.17\xC2\xB0");
             EXPECT_EQ(Shown(w, SunTimesId(2)), "");
             QWidget* plot = w.GetDlgItem(IDC_PT_SKY_PLOT)->GetSafeHwnd();
             EXPECT_TRUE(plot->accessibleDescription().contains(
@@ -810,27 +814,65 @@ TEST(Pointing, TheSunSectionShowsTheSunNowAndTheShadowTimesAndKeepsUpWithTheCloc
             TypeInto(w, IDC_PT_SAT3_LON_DEG, "87");
             QTest::mouseClick(w.GetDlgItem(IDC_PT_SAT3_WEST)->GetSafeHwnd(), Qt::LeftButton);
             QTest::keyClick(Focused(), Qt::Key_Return);
-            EXPECT_EQ(Shown(w, SunTimesId(2)), "12:56:04 (17:56:04 UTC), Sun 73.39\xC2\xB0 high");
+            EXPECT_EQ(
+                Shown(w, SunTimesId(2)),
+                "12:56:04 (17:56:04 UTC), Sun 73.39\xC2\xB0 high\nshadow toward 355.34\xC2\xB0");
 
-            // The minute's timer, due at the next whole minute of the clock.
-            auto* timer = w.GetSafeHwnd()->findChild<QTimer*>("sunMinute");
+            // The second's timer, due at the next second of the clock.
+            auto* timer = w.GetSafeHwnd()->findChild<QTimer*>("sunSecond");
             ASSERT_NE(timer, nullptr);
             EXPECT_TRUE(timer->isActive());
-            EXPECT_EQ(timer->interval(), 60000);
-            clock.now += 60 + 30;
+            EXPECT_EQ(timer->interval(), 1000);
+            // Each second the figures are the second's, as `ostraven-cli sun
+            // 40N 90W --time 2026-06-21T18:00:01Z` gives them; the operator's
+            // place kept.
             QWidget* focused = Focused();
-            timer->start(0);
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return Shown(w, IDC_PT_SUN_NOW) != "2026-06-21 13:00 local, 18:00 UTC"; }));
-            EXPECT_EQ(Shown(w, IDC_PT_SUN_NOW), "2026-06-21 13:01 local, 18:01 UTC");
-            EXPECT_NE(Shown(w, IDC_PT_SUN_AZIMUTH), "178.49\xC2\xB0");
-            EXPECT_EQ(Shown(w, SunTimesId(0)), "13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high");
-            // Re-armed for the next minute, 30 s on; the operator's place kept.
-            EXPECT_TRUE(timer->isActive());
-            EXPECT_EQ(timer->interval(), 30000);
-            EXPECT_EQ(Focused(), focused);
+            for (const auto& [seconds, now, azimuth] :
+                 {std::tuple{1, "2026-06-21 13:00:01 local, 18:00:01 UTC", "178.51\xC2\xB0"},
+                  std::tuple{2, "2026-06-21 13:00:02 local, 18:00:02 UTC", "178.52\xC2\xB0"}}) {
+                clock.now += 1;
+                timer->start(0);
+                EXPECT_TRUE(QTest::qWaitFor([&, now = now] {
+                    return Shown(w, IDC_PT_SUN_NOW) == now;
+                })) << seconds;
+                EXPECT_EQ(Shown(w, IDC_PT_SUN_AZIMUTH), azimuth) << seconds;
+                EXPECT_EQ(
+                    Shown(w, SunTimesId(0)),
+                    "13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high\nshadow toward 16.84\xC2\xB0");
+                EXPECT_TRUE(timer->isActive());
+                EXPECT_EQ(timer->interval(), 1000);
+                EXPECT_EQ(Focused(), focused);
+            }
         }));
     });
+}
+
+// A satellite below the horizon (100 W from 40 N 0 E, the commonest mistake
+// a wrong East or West) or overhead gets no shadow time in the window, in
+// sun's words.
+TEST(Pointing, TheSunSectionGivesNoTimeBelowTheHorizonOrOverhead)
+{
+    PinnedClock clock(DaysFromCivil(2026, 6, 21) * 86400 + 12 * 3600, 0);
+    CPointingDlg::SetMagneticModelFolder(OSTRAVEN_MAGNETIC_MODEL_DIR);
+    const struct {
+        const char* name;
+        double lat, lon, sat1, sat2;
+        const char* first;
+    } cases[] = {
+        {"below", 40.0, 0.0, -100.0, 10.0, "below the horizon at this site, so no shadow time."},
+        {"overhead", 0.0, 0.0, 0.0, 20.0, "overhead, so no shadow time."},
+    };
+    for (const auto& c : cases) {
+        CPointingDlg w;
+        w.m_dSiteLatitude = c.lat;
+        w.m_dSiteLongitude = c.lon;
+        w.m_dSat1Longitude = c.sat1;
+        w.m_dSat2Longitude = c.sat2;
+        RunModal(w, [&] {
+            EXPECT_EQ(Shown(w, SunTimesId(0)), c.first) << c.name;
+            EXPECT_EQ(Shown(w, SunTimesId(1)).find("no shadow time"), std::string::npos) << c.name;
+        });
+    }
 }
 
 // The Sun's path and its mark are painted in the plot, in a colour of their

@@ -94,6 +94,57 @@ TEST(SunPosition, TaiMinusUtcFollowsTheLeapSecondTable)
     }
 }
 
+// 23:59:60 exists at the end of the days before each step of the table,
+// and on no other: not on the day before the table starts, nor after its
+// last step.
+TEST(SunPosition, LeapSecondsEndTheDaysBeforeTheTablesSteps)
+{
+    struct Case {
+        const char* name;
+        int y, m, d;
+        bool leap;
+    };
+    const Case cases[] = {
+        {"the first", 1972, 6, 30, true},
+        {"a year's end", 1998, 12, 31, true},
+        {"the last", 2016, 12, 31, true},
+        {"the eve of the table, 1972-01-01 its start, not a step", 1971, 12, 31, false},
+        {"a day after a leap second's", 2017, 1, 1, false},
+        {"a June's end with none", 2016, 6, 30, false},
+        {"a year's end with none", 2017, 12, 31, false},
+        {"an ordinary day", 2026, 6, 21, false},
+    };
+    int leaps = 0;
+    for (std::int64_t day = DaysFromCivil(1972, 1, 1); day <= DaysFromCivil(2100, 12, 31); ++day)
+        leaps += EndsWithLeapSecond(day);
+    EXPECT_EQ(leaps, 27); // 37 - 10 seconds
+    for (const Case& c : cases)
+        EXPECT_EQ(EndsWithLeapSecond(DaysFromCivil(c.y, c.m, c.d)), c.leap) << c.name;
+}
+
+// The Sun in a leap second is a second of the Earth's turn on from
+// 23:59:59, as at the next midnight, which is a second later in TT: the
+// Sun's own motion in that second is a hundred-thousandth of a degree.
+TEST(SunPosition, InALeapSecondTheSunIsASecondOnFrom235959)
+{
+    const std::int64_t day = DaysFromCivil(2016, 12, 31);
+    for (const double lat : {40.0, -33.9, 0.0}) {
+        const SunPosition before =
+            ComputeSunPosition(lat, 151.2, 0.0, static_cast<double>(day * 86400 + 86399));
+        const SunPosition in = ComputeSunPositionInLeapSecond(lat, 151.2, 0.0, day);
+        const SunPosition after =
+            ComputeSunPosition(lat, 151.2, 0.0, static_cast<double>((day + 1) * 86400));
+        EXPECT_LT(std::fabs(AzimuthDifference(in.dAzimuthDeg, after.dAzimuthDeg)), 1e-4) << lat;
+        EXPECT_LT(std::fabs(in.dElevationDeg - after.dElevationDeg), 1e-4) << lat;
+        EXPECT_GT(std::fabs(AzimuthDifference(in.dAzimuthDeg, before.dAzimuthDeg)) +
+                      std::fabs(in.dElevationDeg - before.dElevationDeg),
+                  1e-3)
+            << lat;
+        EXPECT_FALSE(in.dAzimuthDeg == after.dAzimuthDeg && in.dElevationDeg == after.dElevationDeg)
+            << lat;
+    }
+}
+
 TEST(SunPosition, CalendarDaysRoundTrip)
 {
     struct Case {

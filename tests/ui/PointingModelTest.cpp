@@ -90,7 +90,8 @@ TEST(PointingModel, TextsAreTheReportsAndALabelIsNamedWithItsText)
          "Whether satellites 1 and 2 suit a calibration: Well apart: a good pair for a "
          "calibration."},
         {"a shadow time", SunTimesId(1), r.sun->satellites[1].strText,
-         "Satellite 2 shadow times: " + r.sun->satellites[1].strText},
+         "Satellite 2 shadow times: 12:26:35 (17:26:35 UTC), Sun 71.84\u00b0 high; shadow "
+         "toward 333.17\u00b0"},
         {"the heading", IDC_PT_SUN_TIMES_HEADING, r.sun->strTimesHeading, r.sun->strTimesHeading},
     };
     for (const auto& c : cases) {

@@ -588,10 +588,12 @@ TEST(PointingReportTest, TheSunsShadowTimesToday)
          Utc(2026, 6, 21, 18, 0, 0),
          cdt,
          {},
-         "2026-06-21 13:00 local, 18:00 UTC",
+         "2026-06-21 13:00:00 local, 18:00:00 UTC",
          "Shadow times today, 2026-06-21 (UTC-05:00):",
-         {"13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high",
-          "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high"},
+         {"13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high\n"
+          "shadow toward 16.84\xC2\xB0",
+          "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high\n"
+          "shadow toward 333.17\xC2\xB0"},
          {"2026-06-21T18:23:16Z"}},
         {"in the evening, UTC already on the next day",
          40.0,
@@ -600,10 +602,12 @@ TEST(PointingReportTest, TheSunsShadowTimesToday)
          Utc(2026, 6, 22, 2, 30, 0),
          cdt,
          {},
-         "2026-06-21 21:30 local, 2026-06-22 02:30 UTC",
+         "2026-06-21 21:30:00 local, 2026-06-22 02:30:00 UTC",
          "Shadow times today, 2026-06-21 (UTC-05:00):",
-         {"13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high",
-          "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high"},
+         {"13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high\n"
+          "shadow toward 16.84\xC2\xB0",
+          "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high\n"
+          "shadow toward 333.17\xC2\xB0"},
          {"2026-06-21T18:23:16Z"}},
         {"a change of the clocks during the day",
          40.0,
@@ -612,10 +616,12 @@ TEST(PointingReportTest, TheSunsShadowTimesToday)
          Utc(2026, 6, 21, 12, 0, 0),
          cdt,
          northAmerica,
-         "2026-06-21 07:00 local, 12:00 UTC",
+         "2026-06-21 07:00:00 local, 12:00:00 UTC",
          "Shadow times today, 2026-06-21 (UTC-05:00):",
-         {"12:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high",
-          "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high"},
+         {"12:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high\n"
+          "shadow toward 16.84\xC2\xB0",
+          "12:26:35 (17:26:35 UTC), Sun 71.84\xC2\xB0 high\n"
+          "shadow toward 333.17\xC2\xB0"},
          {"2026-06-21T18:23:16Z"}},
         {"twice in one UTC day, the Sun due north at noon",
          -40.0,
@@ -624,10 +630,11 @@ TEST(PointingReportTest, TheSunsShadowTimesToday)
          Utc(2026, 9, 15, 6, 0, 0),
          0,
          {},
-         "2026-09-15 06:00 local, 06:00 UTC",
+         "2026-09-15 06:00:00 local, 06:00:00 UTC",
          "Shadow times today, 2026-09-15 (UTC+00:00):",
          {"00:00:12 (00:00:12 UTC), Sun 46.90\xC2\xB0 high\n"
-          "23:59:50 (23:59:50 UTC), Sun 47.28\xC2\xB0 high",
+          "23:59:50 (23:59:50 UTC), Sun 47.28\xC2\xB0 high\n"
+          "shadow toward 180.00\xC2\xB0",
           ""},
          {"2026-09-15T00:00:12Z", "2026-09-15T23:59:50Z"}},
         {"the same, the local day from noon UTC to noon UTC",
@@ -637,20 +644,59 @@ TEST(PointingReportTest, TheSunsShadowTimesToday)
          Utc(2026, 9, 15, 6, 0, 0),
          12 * 3600,
          {},
-         "2026-09-15 18:00 local, 06:00 UTC",
+         "2026-09-15 18:00:00 local, 06:00:00 UTC",
          "Shadow times today, 2026-09-15 (UTC+12:00):",
-         {"12:00:12 (00:00:12 UTC), Sun 46.90\xC2\xB0 high", ""},
+         {"12:00:12 (00:00:12 UTC), Sun 46.90\xC2\xB0 high\nshadow toward 180.00\xC2\xB0", ""},
          {"2026-09-15T00:00:12Z"}},
-        {"no shadow time in December, an overhead satellite none",
+        {"none below the horizon: a wrong East or West would give a believable time",
+         40.0,
+         0.0,
+         {-100.0, 10.0},
+         Utc(2026, 6, 21, 12, 0, 0),
+         0,
+         {},
+         "2026-06-21 12:00:00 local, 12:00:00 UTC",
+         "Shadow times today, 2026-06-21 (UTC+00:00):",
+         {"below the horizon at this site, so no shadow time.", ""},
+         {}},
+        {"a caution with the Sun near the zenith",
+         5.0,
+         0.0,
+         {-5.0, 10.0},
+         Utc(2026, 4, 1, 12, 0, 0),
+         0,
+         {},
+         "2026-04-01 12:00:00 local, 12:00:00 UTC",
+         "Shadow times today, 2026-04-01 (UTC+00:00):",
+         {"12:05:13 (12:05:13 UTC), Sun 89.51\xC2\xB0 high\n"
+          "caution: the Sun above 80 degrees\n"
+          "shadow toward 45.14\xC2\xB0",
+          ""},
+         {"2026-04-01T12:05:13Z"}},
+        {"and with the Sun near the horizon",
+         60.0,
+         0.0,
+         {30.0, 10.0},
+         Utc(2026, 12, 21, 9, 0, 0),
+         0,
+         {},
+         "2026-12-21 09:00:00 local, 09:00:00 UTC",
+         "Shadow times today, 2026-12-21 (UTC+00:00):",
+         {"09:29:11 (09:29:11 UTC), Sun 1.20\xC2\xB0 high\n"
+          "caution: the Sun below 10 degrees\n"
+          "shadow toward 326.29\xC2\xB0",
+          ""},
+         {"2026-12-21T09:29:11Z"}},
+        {"an overhead satellite none",
          0.0,
          -20.0,
          {-20.0, 10.0},
          Utc(2026, 12, 21, 12, 0, 0),
          -3600,
          {},
-         "2026-12-21 11:00 local, 12:00 UTC",
+         "2026-12-21 11:00:00 local, 12:00:00 UTC",
          "Shadow times today, 2026-12-21 (UTC-01:00):",
-         {"none (overhead)", ""},
+         {"overhead, so no shadow time.", ""},
          {}},
         {"none at an azimuth the Sun reaches only at night",
          40.0,
@@ -659,7 +705,7 @@ TEST(PointingReportTest, TheSunsShadowTimesToday)
          Utc(2026, 12, 21, 18, 0, 0),
          -6 * 3600,
          {},
-         "2026-12-21 12:00 local, 18:00 UTC",
+         "2026-12-21 12:00:00 local, 18:00:00 UTC",
          "Shadow times today, 2026-12-21 (UTC-06:00):",
          {"none today", ""},
          {}},
@@ -683,9 +729,19 @@ TEST(PointingReportTest, TheSunsShadowTimesToday)
             }
         }
         std::vector<std::string> utc;
-        for (const SunTimeReport& t : sun.satellites[0].times)
+        for (const SunTimeReport& t : sun.satellites[0].times) {
             utc.push_back(t.strUtc);
+            // Straight away from the satellite, and a caution by the Sun's
+            // elevation as shown.
+            const double away = std::remainder(
+                t.shadowAzimuth.dValue - report.satellites[0].trueAzimuth.dValue - 180.0, 360.0);
+            EXPECT_LE(std::fabs(away), 0.005) << t.strUtc;
+            const double e = t.sunElevation.dValue;
+            EXPECT_EQ(t.svCaution, e > 80.0 ? "sun_high" : e < 10.0 ? "sun_low" : "") << t.strUtc;
+        }
         EXPECT_EQ(utc, row.utc);
+        EXPECT_EQ(sun.satellites[0].bBelowHorizon, report.satellites[0].bBelowHorizon);
+        EXPECT_EQ(sun.satellites[0].bOverhead, report.satellites[0].bOverhead);
     }
 }
 

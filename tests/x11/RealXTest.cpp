@@ -723,7 +723,8 @@ TEST(RealX, ThePointingWindowOpensFromTheWindowMenu)
         EXPECT_EQ(shown(PointingValueId(0, kPtTrueAzimuth)), "196.84\xC2\xB0");
         EXPECT_EQ(shown(PointingValueId(1, kPtElevation)), "40.15\xC2\xB0");
         EXPECT_EQ(shown(IDC_PT_SUN_AZIMUTH), "178.49\xC2\xB0");
-        EXPECT_EQ(shown(SunTimesId(0)), "13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high");
+        EXPECT_EQ(shown(SunTimesId(0)),
+                  "13:23:16 (18:23:16 UTC), Sun 72.83\xC2\xB0 high\nshadow toward 16.84\xC2\xB0");
         // Satellite 3 at 87 W, typed, then Enter: the default button's Calculate.
         s.x.Key("Tab");
         s.x.Type("87");
@@ -733,7 +734,8 @@ TEST(RealX, ThePointingWindowOpensFromTheWindowMenu)
         s.x.Key("Return");
         EXPECT_TRUE(Eventually([&] { return shown(IDC_PT_PREDICTED) == "31934"; }))
             << shown(IDC_PT_PREDICTED);
-        EXPECT_EQ(shown(SunTimesId(2)), "12:56:04 (17:56:04 UTC), Sun 73.39\xC2\xB0 high");
+        EXPECT_EQ(shown(SunTimesId(2)),
+                  "12:56:04 (17:56:04 UTC), Sun 73.39\xC2\xB0 high\nshadow toward 355.34\xC2\xB0");
         s.x.Key("Escape");
         const auto back = s.WaitForm();
         ASSERT_TRUE(back);

@@ -233,18 +233,19 @@ void CPointingDlg::StartSunTimer()
 {
     if (m_pSunTimer == nullptr) {
         m_pSunTimer = new QTimer(GetSafeHwnd());
-        m_pSunTimer->setObjectName("sunMinute");
+        m_pSunTimer->setObjectName("sunSecond");
         m_pSunTimer->setSingleShot(true);
         m_pSunTimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(m_pSunTimer, &QTimer::timeout, GetSafeHwnd(), [this] { OnSunMinute(); });
+        QObject::connect(m_pSunTimer, &QTimer::timeout, GetSafeHwnd(), [this] { OnSunSecond(); });
     }
-    // On the next whole minute of the clock, when the shown time changes.
-    const std::int64_t now = NowUtcSeconds();
-    const std::int64_t intoMinute = ((now % 60) + 60) % 60;
-    m_pSunTimer->start(static_cast<int>((60 - intoMinute) * 1000));
+    // On the next whole second of the clock, when the shown time changes; a
+    // pinned clock has no fraction of a second.
+    const qint64 intoSecond =
+        ClockOverride().now ? 0 : ((QDateTime::currentMSecsSinceEpoch() % 1000) + 1000) % 1000;
+    m_pSunTimer->start(static_cast<int>(1000 - intoSecond));
 }
 
-void CPointingDlg::OnSunMinute()
+void CPointingDlg::OnSunSecond()
 {
     ShowValues();
     StartSunTimer();
@@ -266,7 +267,7 @@ void CPointingDlg::ShowValues()
         if (control == nullptr)
             continue;
         // A figure that stays as it was keeps the operator's selection in
-        // its box, each minute too; and a screen reader hears only what
+        // its box, each second too; and a screen reader hears only what
         // changed (Qt tells it of each new name).
         if (control->GetWindowText() != c.text)
             control->SetWindowText(c.text);

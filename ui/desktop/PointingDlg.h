@@ -5,7 +5,7 @@
 // check of a calibration on a third satellite. It reads the site and the
 // satellites from the form and keeps entries of its own. Beside them, the
 // Sun now and each satellite's shadow times today, kept up to date each
-// minute, for true north without a compass.
+// second, for true north without a compass.
 
 #include "platform/Dialog.h"
 #include "ui/model/PointingEntries.h"
@@ -42,9 +42,9 @@ class CPointingDlg : public CDialog, public PointingValues {
     /// empty functions restore those.
     static void SetClock(std::function<std::int64_t()> nowUtcSeconds,
                          std::function<int(std::int64_t)> localOffsetAt);
-    /// Shows the Sun section anew, as the window does on the minute while
-    /// it is open (its timer is named "sunMinute").
-    void OnSunMinute();
+    /// Shows the Sun section anew, as the window does on each second while
+    /// it is open (its timer is named "sunSecond").
+    void OnSunSecond();
 
     // The fields (PointingValues): from the form, before DoModal, and the
     // window's own entries.

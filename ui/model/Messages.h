@@ -280,11 +280,32 @@ inline constexpr const char* kMsgCliSunLine = "Sun at %1: azimuth %2, geometric 
 /// sun's line for a satellite: %1 its longitude, %2 its azimuth; then
 /// either no time, with %1 the date, or each shadow time, %1 the time and
 /// %2 the Sun's elevation then.
+/// %3 the shadow's direction (kMsgSunShadowToward), %4 a caution
+/// (kMsgCliShadowCaution) or nothing.
 inline constexpr const char* kMsgCliShadowLine = "Satellite at %1: azimuth %2";
 inline constexpr const char* kMsgCliShadowNone = ", the Sun not at that azimuth on %1";
 inline constexpr const char* kMsgCliShadowFirst =
-    ", Sun there at %1 (Sun's geometric elevation %2)";
-inline constexpr const char* kMsgCliShadowNext = " and at %1 (Sun's geometric elevation %2)";
+    ", Sun there at %1 (Sun's geometric elevation %2, %3%4)";
+inline constexpr const char* kMsgCliShadowNext = " and at %1 (Sun's geometric elevation %2, %3%4)";
+/// %1 kMsgSunCautionHigh or kMsgSunCautionLow.
+inline constexpr const char* kMsgCliShadowCaution = "; %1";
+/// sun's line for a satellite with no shadow time that could be used: %1
+/// its longitude, %2 kMsgSunNoTimeBelow or kMsgSunNoTimeOverhead.
+inline constexpr const char* kMsgCliShadowUnusable = "Satellite at %1: %2";
+/// --time at 23:59:60 of a day that ends without a leap second: %1 the
+/// time as given, %2 its date.
+inline constexpr const char* kMsgCliNoLeapSecond =
+    "%1 is no leap second: the leap-second table has none at the end of %2.";
+
+/// Shadow times that could not be used, and what goes with one that can,
+/// in the window's boxes and in sun's lines alike.
+inline constexpr const char* kMsgSunNoTimeBelow =
+    "below the horizon at this site, so no shadow time.";
+inline constexpr const char* kMsgSunNoTimeOverhead = "overhead, so no shadow time.";
+/// %1 the shadow's direction, an azimuth written as every azimuth is.
+inline constexpr const char* kMsgSunShadowToward = "shadow toward %1";
+inline constexpr const char* kMsgSunCautionHigh = "caution: the Sun above 80 degrees";
+inline constexpr const char* kMsgSunCautionLow = "caution: the Sun below 10 degrees";
 
 /// batch's refusals of its input: the file or "standard input", a line
 /// (kMsgCliLine, %1 its number), or a column (%1 its name).

@@ -9,12 +9,15 @@
 namespace {
 
 // A label's text on one line, after its name: a screen reader says both.
-std::string NamedText(const char* name, const std::string& text)
+// A sentence broken to fit its box goes on after a space; a box of items a
+// line each (the shadow times) reads them apart, after a semicolon.
+std::string NamedText(const char* name, const std::string& text, bool itemsByLine = false)
 {
     if (text.empty())
         return name;
-    std::string line = text;
-    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::string line;
+    for (const char c : text)
+        line += c != '\n' ? std::string(1, c) : itemsByLine ? std::string("; ") : std::string(" ");
     return FillMessage(kNameWithText, name, line);
 }
 
@@ -108,7 +111,7 @@ ShownTexts ShowPointingReport(const PointingReport& report)
                                          ? sun.satellites[static_cast<std::size_t>(i)].strText
                                          : std::string();
             const std::string name = FillMessage(kNameSunTimes, std::to_string(i + 1));
-            shown.push_back({SunTimesId(i), text, NamedText(name.c_str(), text), {}});
+            shown.push_back({SunTimesId(i), text, NamedText(name.c_str(), text, true), {}});
         }
     }
     return shown;

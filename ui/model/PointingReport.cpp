@@ -112,11 +112,6 @@ std::string DateText(int year, int month, int day)
     return text;
 }
 
-bool IsOverheadAsShown(double elevation)
-{
-    return Fixed(elevation, 2) == "90.00";
-}
-
 /// The two satellites' difference in true azimuth, the short way round.
 double AzimuthSeparation(double first, double second)
 {
@@ -326,26 +321,17 @@ LocalDay TodayLocal(const PointingReportInput& in)
     return {midnight - LocalOffsetAt(in, start), midnight + kDaySeconds - LocalOffsetAt(in, end)};
 }
 
-SunTimeReport ShadowTime(const PointingReportInput& in, const SunShadowTime& found)
-{
-    SunTimeReport t;
-    t.nUtcSeconds = found.nUtcSeconds;
-    t.strUtc = UtcInstantText(t.nUtcSeconds);
-    t.strUtcClock = ClockText(t.nUtcSeconds, true);
-    t.strLocalClock = ClockText(t.nUtcSeconds + LocalOffsetAt(in, t.nUtcSeconds), true);
-    t.sunElevation = Degrees(found.sun.dElevationDeg);
-    t.strText = FillMessage(kMsgSunTime, t.strLocalClock, t.strUtcClock) +
-                FillMessage(kMsgSunTimeElevation, t.sunElevation.strText);
-    return t;
-}
-
 SunSatelliteReport ShadowTimes(const PointingReportInput& in, const LocalDay& today,
                                const SatelliteReport& satellite, int number)
 {
     SunSatelliteReport r;
     r.nSatellite = number;
-    if (satellite.bOverhead) {
-        r.strText = kMsgNoneOverhead;
+    r.bBelowHorizon = satellite.bBelowHorizon;
+    r.bOverhead = satellite.bOverhead;
+    // A wrong East or West gives a satellite below the horizon a believable
+    // azimuth, and an overhead one has none: no time for either.
+    if (r.bBelowHorizon || r.bOverhead) {
+        r.strText = r.bBelowHorizon ? kMsgSunNoTimeBelow : kMsgSunNoTimeOverhead;
         return r;
     }
     // The local day spans parts of two UTC days, each solved whole.
@@ -358,13 +344,16 @@ SunSatelliteReport ShadowTimes(const PointingReportInput& in, const LocalDay& to
             const bool again =
                 !r.times.empty() && found.nUtcSeconds - r.times.back().nUtcSeconds <= 1;
             if (found.nUtcSeconds >= today.nStartUtc && found.nUtcSeconds < today.nEndUtc && !again)
-                r.times.push_back(ShadowTime(in, found));
+                r.times.push_back(MakeSunTimeReport(found, satellite.look.dAzimuthDeg,
+                                                    LocalOffsetAt(in, found.nUtcSeconds)));
         }
     }
     for (const SunTimeReport& t : r.times)
         r.strText += (r.strText.empty() ? "" : "\n") + t.strText;
     if (r.times.empty())
         r.strText = kMsgSunNoTime;
+    else
+        r.strText += "\n" + FillMessage(kMsgSunShadowToward, r.times.front().shadowAzimuth.strText);
     return r;
 }
 
@@ -376,10 +365,10 @@ SunReport LookAtSun(const PointingReportInput& in, const PointingReport& report)
     sun.nLocalOffsetSeconds = in.nLocalOffsetSeconds;
     const std::int64_t local = now + in.nLocalOffsetSeconds;
     sun.strLocalDate = DayText(local);
-    std::string utc = ClockText(now, false);
+    std::string utc = ClockText(now, true);
     if (DayText(now) != sun.strLocalDate)
         utc = DayText(now) + " " + utc;
-    sun.strNow = FillMessage(kMsgSunNow, sun.strLocalDate + " " + ClockText(local, false), utc);
+    sun.strNow = FillMessage(kMsgSunNow, sun.strLocalDate + " " + ClockText(local, true), utc);
 
     const SunPosition position = ComputeSunPosition(in.dSiteLatitudeDeg, in.dSiteLongitudeDeg,
                                                     in.dSiteHeightM, static_cast<double>(now));
@@ -771,6 +760,38 @@ ReportFigure AzimuthFigure(double dAzimuthDeg)
 ReportFigure DegreesFigure(double dDegrees)
 {
     return Degrees(dDegrees);
+}
+
+bool IsOverheadAsShown(double dElevationDeg)
+{
+    return Fixed(dElevationDeg, 2) == "90.00";
+}
+
+SunTimeReport MakeSunTimeReport(const SunShadowTime& found, double dSatAzimuthDeg,
+                                int nLocalOffsetSeconds)
+{
+    SunTimeReport t;
+    t.nUtcSeconds = found.nUtcSeconds;
+    t.strUtc = UtcInstantText(t.nUtcSeconds);
+    t.strUtcClock = ClockText(t.nUtcSeconds, true);
+    t.strLocalClock = ClockText(t.nUtcSeconds + nLocalOffsetSeconds, true);
+    t.sunElevation = Degrees(found.sun.dElevationDeg);
+    t.shadowAzimuth =
+        Azimuth(dSatAzimuthDeg >= 180.0 ? dSatAzimuthDeg - 180.0 : dSatAzimuthDeg + 180.0);
+    if (t.sunElevation.dValue > 80.0) {
+        t.nCaution = SunCaution::SunHigh;
+        t.svCaution = "sun_high";
+        t.strCaution = kMsgSunCautionHigh;
+    } else if (t.sunElevation.dValue < 10.0) {
+        t.nCaution = SunCaution::SunLow;
+        t.svCaution = "sun_low";
+        t.strCaution = kMsgSunCautionLow;
+    }
+    t.strText = FillMessage(kMsgSunTime, t.strLocalClock, t.strUtcClock) +
+                FillMessage(kMsgSunTimeElevation, t.sunElevation.strText);
+    if (!t.strCaution.empty())
+        t.strText += "\n" + t.strCaution;
+    return t;
 }
 
 std::string UtcInstantText(std::int64_t nUtcSeconds)

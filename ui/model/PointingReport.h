@@ -21,6 +21,7 @@
 #include "engine/AzimuthCalibration.h"
 #include "engine/Magnetic.h"
 #include "engine/Pointing.h"
+#include "engine/Sun.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -212,6 +213,16 @@ struct PointingReportInput {
     std::function<int(std::int64_t)> localOffsetAt;
 };
 
+/// Whether a shadow can be read well at a shadow time: a Sun above 80
+/// degrees casts a short shadow and turns fast in azimuth, one below 10
+/// degrees a long and faint one over the ground's unevenness. Judged on the
+/// shown elevation.
+enum class SunCaution {
+    None,
+    SunHigh, ///< shown above 80.00
+    SunLow,  ///< shown below 10.00
+};
+
 /// One time today when the Sun stands at a satellite's azimuth: the shadow
 /// of a vertical stick then points straight away from the satellite.
 struct SunTimeReport {
@@ -220,14 +231,29 @@ struct SunTimeReport {
     std::string strLocalClock; ///< "13:23:16"
     std::string strUtcClock;   ///< "18:23:16"
     ReportFigure sunElevation; ///< geometric
-    std::string strText;       ///< "13:23:16 (18:23:16 UTC), Sun at 72.83\u00b0"
+    /// The shadow's direction, the satellite's azimuth plus 180 degrees,
+    /// written as every azimuth is.
+    ReportFigure shadowAzimuth;
+    SunCaution nCaution = SunCaution::None;
+    /// "sun_high", "sun_low", or empty for none: JSON's caution.
+    std::string_view svCaution;
+    /// The caution's words, or empty: "caution: the Sun above 80 degrees".
+    std::string strCaution;
+    /// "13:23:16 (18:23:16 UTC), Sun 72.83\u00b0 high", with the caution on
+    /// a line of its own below it.
+    std::string strText;
 };
 
 /// A satellite's shadow times today, in order.
 struct SunSatelliteReport {
     int nSatellite = 0; ///< 1, 2 or 3, as the window numbers them
+    /// A satellite below the horizon at the site (at its height, as look
+    /// judges it) or overhead has no shadow time that could be used.
+    bool bBelowHorizon = false;
+    bool bOverhead = false;
     std::vector<SunTimeReport> times;
-    /// The window's box: one time a line, or why there is none.
+    /// The window's box: one time a line and then the shadow's direction,
+    /// or why there is none.
     std::string strText;
 };
 
@@ -306,3 +332,12 @@ ReportFigure DegreesFigure(double dDegrees);
 /// A UTC instant as the report and the command line write it:
 /// "2026-06-21T18:00:00Z".
 std::string UtcInstantText(std::int64_t nUtcSeconds);
+
+/// The rule for overhead, on its own: the elevation is shown as 90.00.
+bool IsOverheadAsShown(double dElevationDeg);
+
+/// A shadow time that FindSunShadowTimes found for a satellite at
+/// dSatAzimuthDeg, with its direction and caution, its local clock at
+/// nLocalOffsetSeconds from UTC.
+SunTimeReport MakeSunTimeReport(const SunShadowTime& found, double dSatAzimuthDeg,
+                                int nLocalOffsetSeconds);

@@ -209,6 +209,9 @@ std::string SunTime(const SunTimeReport& t)
         .Text("localClock", t.strLocalClock)
         .Text("utcClock", t.strUtcClock)
         .Raw("sunElevation", Figure(t.sunElevation))
+        .Raw("shadowAzimuth", Figure(t.shadowAzimuth))
+        .Text("caution", std::string(t.svCaution))
+        .Text("cautionText", t.strCaution)
         .Text("text", t.strText)
         .Done();
 }
@@ -217,6 +220,8 @@ std::string SunSatellite(const SunSatelliteReport& s)
 {
     return Object()
         .Value("satellite", s.nSatellite)
+        .Flag("belowHorizon", s.bBelowHorizon)
+        .Flag("overhead", s.bOverhead)
         .Raw("times", Array(s.times, SunTime))
         .Text("text", s.strText)
         .Done();

@@ -5,7 +5,7 @@
 // has: its position for the site, and its compass beside each satellite's
 // magnetic azimuth. Below a phone's width the same controls stand in one
 // column, in the window's reading order. The Sun section follows the
-// browser's clock, each minute while the window is open.
+// browser's clock, each second while the window is open.
 
 import { requestPosition, siteEntries } from './location.js';
 import { accuracyText, heightText } from './pointing-location.js';
@@ -109,6 +109,7 @@ export class PointingWindow {
     this.turnSlots = null;
     this.heading = null;
     this.report = null;
+    this.shownLabels = null;
     this.entries = entries;
     win.element.classList.add('pointing');
     const initial = this.core.pointingInitial();
@@ -143,16 +144,16 @@ export class PointingWindow {
     this.win = null;
   }
 
-  /// The Sun section again on the next whole minute of the clock, when the
-  /// shown time changes, and every minute after; now too when refresh.
+  /// The Sun section again on the next whole second of the clock, when the
+  /// shown time changes, and every second after; now too when refresh.
   startSunTimer(refresh = true) {
     clearTimeout(this.sunTimer);
     if (!this.win)
       return;
     if (refresh)
       this.refreshSun();
-    const intoMinute = ((Date.now() % 60000) + 60000) % 60000;
-    this.sunTimer = setTimeout(() => this.startSunTimer(), 60000 - intoMinute);
+    const intoSecond = ((Date.now() % 1000) + 1000) % 1000;
+    this.sunTimer = setTimeout(() => this.startSunTimer(), 1000 - intoSecond);
   }
 
   /// The report again for the entries last taken, as the desktop does:
@@ -255,8 +256,15 @@ export class PointingWindow {
     this.paintPlot();
     if (this.heading !== null)
       this.showHeading(this.heading);
-    // Two-line sentences can make a column taller: the page follows.
-    this.manager.layout();
+    // Two-line sentences can make a column taller: the page follows. Only
+    // a label's text can change a height, and each second changes none but
+    // the Sun's boxes: the page is laid out again only when a label changed.
+    const labels = shown.filter(({ id }) => this.win.control(id)?.item.kind === 'static')
+      .map(({ text }) => text).join('\u0000');
+    if (labels !== this.shownLabels) {
+      this.shownLabels = labels;
+      this.manager.layout();
+    }
   }
 
   paintPlot() {

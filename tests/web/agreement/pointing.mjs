@@ -71,7 +71,7 @@ function clockFaults(core, faults) {
     const local = sun?.satellites.map((s) => s.times.map((t) => t.localClock).join(' '));
     if (JSON.stringify(local) !== JSON.stringify(c.local))
       faults.push(`clock, ${c.name}: local times ${JSON.stringify(local)}, not ${JSON.stringify(c.local)}`);
-    if (sun?.now !== '2026-06-21 01:00 local, 06:00 UTC') faults.push(`clock, ${c.name}: now ${sun?.now}`);
+    if (sun?.now !== '2026-06-21 01:00:00 local, 06:00:00 UTC') faults.push(`clock, ${c.name}: now ${sun?.now}`);
   }
 }
 

@@ -420,8 +420,15 @@ function shadowText(t, zone) {
   const clock = (options) => new Intl.DateTimeFormat('en-GB', {
     hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23', ...options,
   }).format(new Date(t.time));
-  return `${clock({ timeZone: zone })} (${clock({ timeZone: 'UTC' })} UTC), Sun ${degrees(t.sun_elevation)} high`;
+  const caution = t.caution === 'sun_high' ? '\ncaution: the Sun above 80 degrees'
+    : t.caution === 'sun_low' ? '\ncaution: the Sun below 10 degrees' : '';
+  return `${clock({ timeZone: zone })} (${clock({ timeZone: 'UTC' })} UTC), Sun ${degrees(t.sun_elevation)} high${caution}`;
 }
+
+/// A satellite's box: its times, then the shadow's direction.
+const timesText = (list, zone) => (list.length
+  ? `${list.map((x) => shadowText(x, zone)).join('\n')}\nshadow toward ${degrees(list[0].shadow_azimuth)}`
+  : 'none today');
 
 /// The Sun section as the window shows it.
 const sunSection = (page) =>
@@ -464,20 +471,20 @@ const kSunCases = [
   {
     name: 'Illinois at 13:00 in June, on a phone', device: kPhone, zone: 'America/Chicago',
     time: '2026-06-21T18:00:30Z', site: { ...kSites[0] }, day: ['2026-06-21T05:00:00Z', '2026-06-22T05:00:00Z'],
-    now: '2026-06-21 13:00 local, 18:00 UTC', heading: 'Shadow times today, 2026-06-21 (UTC-05:00):',
+    now: '2026-06-21 13:00:30 local, 18:00:30 UTC', heading: 'Shadow times today, 2026-06-21 (UTC-05:00):',
   },
   {
     name: 'Sydney in the morning, UTC still on the day before, at a desktop\'s width', device: kDesktop,
     zone: 'Australia/Sydney', time: '2026-06-21T22:30:30Z', site: { ...kSites[1] },
     day: ['2026-06-21T14:00:00Z', '2026-06-22T14:00:00Z'],
-    now: '2026-06-22 08:30 local, 2026-06-21 22:30 UTC', heading: 'Shadow times today, 2026-06-22 (UTC+10:00):',
+    now: '2026-06-22 08:30:30 local, 2026-06-21 22:30:30 UTC', heading: 'Shadow times today, 2026-06-22 (UTC+10:00):',
   },
   {
     // At 01:00 the Sun is down and the clocks go forward at 02:00: the
     // day's shadow times are in summer time.
     name: 'the night the clocks go forward, on a phone', device: kPhone, zone: 'America/Chicago',
     time: '2026-03-08T07:00:30Z', site: { ...kSites[0], height: 0 }, day: ['2026-03-08T06:00:00Z', '2026-03-09T05:00:00Z'],
-    now: '2026-03-08 01:00 local, 07:00 UTC', heading: 'Shadow times today, 2026-03-08 (UTC-06:00):',
+    now: '2026-03-08 01:00:30 local, 07:00:30 UTC', heading: 'Shadow times today, 2026-03-08 (UTC-06:00):',
   },
 ];
 
@@ -493,7 +500,7 @@ test('the Sun section shows what sun shows, in local time and UTC', async (t) =>
         azimuth: degrees(sun.azimuth),
         elevation: `${degrees(sun.elevation)} (geometric, no refraction)`,
         heading: c.heading,
-        times: times.map((list) => (list.length ? list.map((x) => shadowText(x, c.zone)).join('\n') : 'none today')),
+        times: times.map((list) => timesText(list, c.zone)),
       });
       const description = await page.evaluate(() => {
         const box = document.querySelector('.window.pointing .sky-plot');
@@ -511,13 +518,13 @@ test('the Sun section shows what sun shows, in local time and UTC', async (t) =>
   }
 });
 
-test('the Sun section follows the clock each minute, the focus and selection kept', async () => {
+test('the Sun section follows the clock each second, the focus and selection kept', async () => {
   const c = kSunCases[0];
   const { context, page, errors } = await openAt(kPhone, c.zone, c.time);
   await openSunWindow(page, c.site, true);
   const before = await goldPixels(page);
   // The operator has the height selected, and half a new third satellite
-  // typed, not yet calculated: the minute takes the last figures calculated.
+  // typed, not yet calculated: each second takes the last figures calculated.
   await page.evaluate(() => {
     const w = document.querySelector('.window.pointing');
     w.querySelector('[data-control="1032"]').value = '1';
@@ -525,23 +532,39 @@ test('the Sun section follows the clock each minute, the focus and selection kep
     height.focus();
     height.setSelectionRange(1, 3);
   });
-  // From 18:00:30 on to 18:01:30: the window shows the Sun at 18:01:00,
-  // the whole minute when it was brought up to date.
-  await page.clock.runFor(60000);
-  const sun = sunAt(c.site, '2026-06-21T18:01:00Z');
-  const shown = await sunSection(page);
-  assert.equal(shown.now, '2026-06-21 13:01 local, 18:01 UTC');
-  assert.equal(shown.azimuth, degrees(sun.azimuth));
-  assert.equal(shown.elevation, `${degrees(sun.elevation)} (geometric, no refraction)`);
+  // Each second the figures are that second's, as sun gives them.
+  for (const [ms, time, now] of [
+    [1000, '2026-06-21T18:00:31Z', '2026-06-21 13:00:31 local, 18:00:31 UTC'],
+    [1000, '2026-06-21T18:00:32Z', '2026-06-21 13:00:32 local, 18:00:32 UTC'],
+    [60000, '2026-06-21T18:01:32Z', '2026-06-21 13:01:32 local, 18:01:32 UTC'],
+  ]) {
+    await page.clock.runFor(ms);
+    const sun = sunAt(c.site, time);
+    const shown = await sunSection(page);
+    assert.equal(shown.now, now);
+    assert.equal(shown.azimuth, degrees(sun.azimuth));
+    assert.equal(shown.elevation, `${degrees(sun.elevation)} (geometric, no refraction)`);
+  }
   assert.equal((await windowFigures(page, 2)).longitude, '87.00\u00b0 W');
   assert.equal(await focused(page), 1030);
   assert.deepEqual(await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd]), [1, 3]);
   assert.ok(await goldPixels(page) > 150 && before > 150);
-  // And the next minute too; none once the window is closed.
-  await page.clock.runFor(60000);
-  assert.equal((await sunSection(page)).now, '2026-06-21 13:02 local, 18:02 UTC');
+  // None once the window is closed.
   await pointingBox(page, 2).tap();
   await page.clock.runFor(120000);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A satellite below the horizon gets no time in the page either, in sun's
+// words.
+test('no shadow time for a satellite below the horizon', async () => {
+  const site = { lat: 40, lon: 0, height: 0, sats: [-100, 10], sat3: 20 };
+  const { context, page, errors } = await openAt(kDesktop, 'UTC', '2026-06-21T12:00:30Z');
+  await openSunWindow(page, site, false);
+  const shown = await sunSection(page);
+  assert.equal(shown.times[0], 'below the horizon at this site, so no shadow time.');
+  assert.match(shown.times[1], /\nshadow toward \d+\.\d\d°$/);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -552,7 +575,7 @@ test('with the Sun down all day the path is gone, and the section says so', asyn
   const { context, page, errors } = await openAt(kDesktop, 'Europe/Oslo', '2026-12-21T11:00:30Z');
   await openSunWindow(page, site, false);
   const shown = await sunSection(page);
-  assert.equal(shown.now, '2026-12-21 12:00 local, 11:00 UTC');
+  assert.equal(shown.now, '2026-12-21 12:00:30 local, 11:00:30 UTC');
   assert.match(shown.elevation, /^-\d+\.\d\d° \(geometric, no refraction\)$/);
   assert.deepEqual(shown.times, ['none today', 'none today', 'none today']);
   assert.equal(await goldPixels(page), 0);
