@@ -39,9 +39,9 @@ constexpr const char* kFooter =
     "Exit status:\n"
     "  0 every result usable; 1 no usable calibration (a satellite below the horizon,\n"
     "  satellites too close, equal counts, offset ERROR, a negative value, a check\n"
-    "  that cannot hold, or a batch row that is not ok); 2 bad usage or input, or\n"
-    "  output that cannot be written; 130, 143, 129 batch stopped by SIGINT,\n"
-    "  SIGTERM, SIGHUP\n"
+    "  that cannot hold, a sun satellite below the horizon or overhead, or a batch\n"
+    "  row that is not ok); 2 bad usage or input, or output that cannot be written;\n"
+    "  130, 143, 129 batch stopped by SIGINT, SIGTERM, SIGHUP\n"
     "See ostraven-cli(1).";
 
 // CLI11's messages may end in blanks; ReportError escapes any line break
