@@ -233,13 +233,40 @@ AzimuthFitResult FitAzimuthCalibration(const AzimuthFitInput& input)
 
     if (result.nStatus != AzimuthFitStatus::Ok)
         return result;
-    // Only the worst is named: one bad reading pulls every other's line too.
-    double worst = 0.0;
+    // Only the worst is named: one bad reading pulls every other's line too,
+    // and pulls it furthest at a reading that stands apart from the rest,
+    // whose line through the others is then an extrapolation. So with four
+    // or more readings "worst" is the residual from the whole line over its
+    // own spread, sqrt(1 - h), h the reading's leverage: a lone bad reading
+    // is always the largest of these (the projection that leaves the
+    // residuals has every 2 x 2 minor at least 0), so it is the one named
+    // even where another's line through the others lies further off it. Of
+    // three readings any one can be the bad one: the furthest off is named.
+    const auto n = static_cast<double>(points.size());
+    double meanAz = 0.0;
+    for (const Point& p : points)
+        meanAz += p.dAzimuth;
+    meanAz /= n;
+    double sxx = 0.0;
+    for (const Point& p : points)
+        sxx += (p.dAzimuth - meanAz) * (p.dAzimuth - meanAz);
+    const auto score = [&](std::size_t i) {
+        const AzimuthFitReading& reading = result.readings[i];
+        if (points.size() == 3)
+            return std::fabs(*reading.dOthersDifferenceDegrees);
+        const double dx = points[i].dAzimuth - meanAz;
+        const double spread = 1.0 - (1.0 / n + dx * dx / sxx);
+        const double residual = static_cast<double>(points[i].nCount) - reading.dFittedCount;
+        return std::fabs(residual) / std::sqrt(std::max(spread, 0.0));
+    };
+    double worst = -1.0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const std::optional<double>& degrees = result.readings[i].dOthersDifferenceDegrees;
-        if (degrees && std::fabs(*degrees) >= kShownBeyondTolerance &&
-            std::fabs(*degrees) > worst) {
-            worst = std::fabs(*degrees);
+        if (!degrees || !(std::fabs(*degrees) >= kShownBeyondTolerance))
+            continue;
+        const double s = score(i);
+        if (s > worst) {
+            worst = s;
             result.nWorst = static_cast<int>(i) + 1;
         }
     }

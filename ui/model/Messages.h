@@ -470,14 +470,15 @@ inline constexpr const char* kMsgFitCounts = "%1 counts";
 /// A reading's two differences together: %1 in counts, %2 in degrees.
 inline constexpr const char* kMsgFitDifference = "%1, %2";
 /// fit's line on standard output for each satellite: %1 its number, %2 its
-/// longitude, %3 the fitted count, %4 and %5 the reading less it in counts
-/// and degrees; with three or more satellites kMsgCliFitOthersPart follows,
-/// %1 the others' prediction, %2 and %3 the differences, or
-/// kMsgCliFitNoOthers where the others fit no line.
+/// longitude, %3 the fitted count, %4 the reading less it in counts, %5 in
+/// kMsgCliDegrees (kMsgNone for a flat line); with three or more
+/// satellites kMsgCliFitOthersPart follows, %1 the others' prediction, %2
+/// and %3 the reading less it likewise, or kMsgCliFitNoOthers where the
+/// others fit no line.
 inline constexpr const char* kMsgCliFitSatelliteLine =
-    "Satellite %1 at %2: fitted count %3, difference %4 counts, %5 degrees";
+    "Satellite %1 at %2: fitted count %3, difference %4 counts, %5";
 inline constexpr const char* kMsgCliFitOthersPart =
-    "; the others predict %1, difference %2 counts, %3 degrees";
+    "; the others predict %1, difference %2 counts, %3";
 inline constexpr const char* kMsgCliFitNoOthers = "; the others fit no line";
 /// fit's refusal of its satellites: %1 the most it takes.
 inline constexpr const char* kMsgCliFitSatelliteCount =
