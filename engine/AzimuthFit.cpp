@@ -177,8 +177,6 @@ AzimuthFitStatus JudgeValues(const AzimuthFitResult& result, bool countsEqual)
 AzimuthFitResult FitAzimuthCalibration(const AzimuthFitInput& input)
 {
     AzimuthFitResult result;
-    if (input.satellites.size() < 2)
-        return result;
     const std::vector<Point> points = WorkingPoints(input);
     std::vector<const Point*> all;
     for (const Point& p : points)
@@ -186,7 +184,10 @@ AzimuthFitResult FitAzimuthCalibration(const AzimuthFitInput& input)
 
     AzimuthCalibrationResult rounded{};
     Line line;
-    if (points.size() == 2) {
+    if (points.size() < 2) {
+        // No line through one point, or none: too close, as a pair on one
+        // longitude is.
+    } else if (points.size() == 2) {
         // Two readings are the form's case: its solver, and its line.
         const AzimuthCalibrationInput pair{input.dSiteLatitude,  input.dSiteLongitude,
                                            points[0].dLongitude, points[1].dLongitude,

@@ -81,7 +81,7 @@ struct AzimuthFitResult {
     /// The unrounded line: count = dOffset + dSlope x working azimuth / 100.
     double dOffset = 0.0;
     double dSlope = 0.0;
-    std::vector<AzimuthFitReading> readings; ///< one per input satellite, in order
+    std::vector<AzimuthFitReading> readings; ///< one per input satellite, in order, always
     int nBelowHorizon = 0;                   ///< 1-based satellite refused before the fit, else 0
     int nWorst = 0; ///< with PoorFit, the 1-based satellite furthest off the others' line; else 0
     /// Whether there are three numbers to give (not below the horizon, not
@@ -98,5 +98,6 @@ struct AzimuthFitResult {
 /// the line through the others, nWorst names the one furthest off. A
 /// calibration that the controller cannot take is refused for that reason
 /// first, as the third-satellite check refuses it. Fewer than two
-/// satellites fit no line: TooClose. Overwrites g_lookAngleState.
+/// satellites fit no line: TooClose, with each reading's working azimuth
+/// and nothing else. Overwrites g_lookAngleState.
 AzimuthFitResult FitAzimuthCalibration(const AzimuthFitInput& input);

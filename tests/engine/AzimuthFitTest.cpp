@@ -336,8 +336,7 @@ TEST(AzimuthFitStatusTest, EachStatusInItsOrder)
         } else {
             EXPECT_EQ(fit.nWorst, row.worst);
         }
-        EXPECT_EQ(fit.readings.size(),
-                  row.input.satellites.size() >= 2 ? row.input.satellites.size() : 0U);
+        EXPECT_EQ(fit.readings.size(), row.input.satellites.size());
         EXPECT_EQ(fit.HasValues(), row.status != AzimuthFitStatus::TooClose);
     }
 }
