@@ -3,6 +3,7 @@
 #include "cli/Batch.h"
 #include "cli/Check.h"
 #include "cli/FdStreams.h"
+#include "cli/Fit.h"
 #include "cli/Look.h"
 #include "cli/Report.h"
 #include "cli/Solve.h"
@@ -24,7 +25,8 @@ namespace {
 
 constexpr const char* kDescription =
     "Calibrates the azimuth axis of a satellite-tracking antenna from two geostationary\n"
-    "satellites, as the Ostraven form does, and finds the satellites' pointing angles.";
+    "satellites, as the Ostraven form does, or from more, and finds the satellites'\n"
+    "pointing angles.";
 
 constexpr const char* kFooter =
     "Angles:\n"
@@ -39,9 +41,10 @@ constexpr const char* kFooter =
     "Exit status:\n"
     "  0 every result usable; 1 no usable calibration (a satellite below the horizon,\n"
     "  satellites too close, equal counts, offset ERROR, a negative value, a check\n"
-    "  that cannot hold, a sun satellite below the horizon or overhead, or a batch\n"
-    "  row that is not ok); 2 bad usage or input, or output that cannot be written;\n"
-    "  130, 143, 129 batch stopped by SIGINT, SIGTERM, SIGHUP\n"
+    "  that cannot hold, a fit's reading off the line through the others, a sun\n"
+    "  satellite below the horizon or overhead, or a batch row that is not ok); 2 bad\n"
+    "  usage or input, or output that cannot be written; 130, 143, 129 batch stopped\n"
+    "  by SIGINT, SIGTERM, SIGHUP\n"
     "See ostraven-cli(1).";
 
 // CLI11's messages may end in blanks; ReportError escapes any line break
@@ -286,6 +289,19 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         check->add_option("SAT3_COUNT", checkSat3Count, "azimuth count read at satellite 3");
     check->add_flag("--json", checkJson, "Print one JSON object instead of lines");
 
+    std::string fitLat;
+    std::string fitLon;
+    std::vector<std::string> fitReadings;
+    bool fitJson = false;
+    CLI::App* fit = app.add_subcommand(
+        "fit", "The three calibration values from two or more satellites, and any reading off");
+    fit->add_option("SITE_LAT", fitLat, "site latitude")->required();
+    fit->add_option("SITE_LON", fitLon, "site longitude")->required();
+    fit->add_option("SAT_LON_COUNT", fitReadings,
+                    "each satellite's longitude, then its azimuth count: 2 to 12 satellites")
+        ->required();
+    fit->add_flag("--json", fitJson, "Print one JSON object instead of lines");
+
     std::string sunLat;
     std::string sunLon;
     std::vector<std::string> sunSats;
@@ -358,6 +374,9 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
             sat3Count = checkSat3Count;
         }
         return RunCheck(texts, checkSat3Lon, sat3Count, checkJson, out, err);
+    }
+    if (fit->parsed()) {
+        return RunFit(fitLat, fitLon, fitReadings, fitJson, out, err);
     }
     if (sun->parsed()) {
         const auto given = [](const CLI::Option* option, const std::string& value) {

@@ -460,7 +460,8 @@ TEST_F(HostileTest, NamesTheWordThatIsWrong)
         {{"look", "40N", "90W", "-30", "--date"},
          "--date: needs a value (see ostraven-cli look --help)"},
         {{"frobnicate"},
-         "frobnicate: no such command; the commands are solve, batch, look, check and sun (see "
+         "frobnicate: no such command; the commands are solve, batch, look, check, fit and sun "
+         "(see "
          "ostraven-cli --help)"},
         {{"--frob"}, "--frob: no such option (see ostraven-cli --help)"},
         {{"batch", crOnly},

@@ -332,6 +332,8 @@ TEST(HelpTest, ListsEveryExitStatus)
         {"OffsetError", "offset ERROR"},
         {"NegativeValue", "a negative value"},
         {"CheckCannotHold", "a check that cannot hold"},
+        {"FitReadingOff", "a fit's reading off the line through the others"},
+        {"SunWithoutShadowTime", "a sun satellite below the horizon or overhead"},
         {"BatchRowNotOk", "a batch row that is not ok"},
         {"BadInput", "2 bad usage or input"},
         {"UnwritableOutput", "output that cannot be written"},
@@ -348,7 +350,8 @@ TEST(HelpTest, EachCommandHasItsOwn)
         const char* expected;
     } rows[] = {{"solve", "SITE_LAT SITE_LON SAT1_LON SAT1_COUNT SAT2_LON SAT2_COUNT"},
                 {"batch", "FILE"},
-                {"look", "--height"}};
+                {"look", "--height"},
+                {"fit", "SITE_LAT SITE_LON SAT_LON_COUNT..."}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.command);
         const CliRun run = RunCliOn({row.command, "--help"});
