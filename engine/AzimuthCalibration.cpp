@@ -99,18 +99,10 @@ LineFit FitLine(double az1, double az2, std::int32_t count1, std::int32_t count2
 
 } // namespace
 
-AzimuthCalibrationResult FitAzimuthLine(double az1, double az2, double a1Rad, double a2Rad,
-                                        std::int32_t count1, std::int32_t count2)
+AzimuthCalibrationResult RoundAzimuthResults(double offset, double slope, double constant)
 {
     AzimuthCalibrationResult result{AzCalOk, 0, 0, false, 0};
-
-    const LineFit line = FitLine(az1, az2, count1, count2);
-    if (!line.bSeparated) {
-        result.nStatus = AzCalSatellitesTooClose;
-        return result;
-    }
-    const double offset = line.dOffset;
-    result.nScaleFactor = RoundMagnitude(std::fabs(line.dSlope));
+    result.nScaleFactor = RoundMagnitude(std::fabs(slope));
 
     // Judged on the unrounded value as well, so that an offset of 2^32 or
     // more cannot wrap back into range and pass for a real one.
@@ -121,15 +113,23 @@ AzimuthCalibrationResult FitAzimuthLine(double az1, double az2, double a1Rad, do
     } else {
         result.nOffset = (o < 0) ? o + kOffsetWrap : o;
     }
+    result.nConstant = RoundMagnitude(constant);
+    return result;
+}
+
+AzimuthCalibrationResult FitAzimuthLine(double az1, double az2, double a1Rad, double a2Rad,
+                                        std::int32_t count1, std::int32_t count2)
+{
+    const LineFit line = FitLine(az1, az2, count1, count2);
+    if (!line.bSeparated)
+        return {AzCalSatellitesTooClose, 0, 0, false, 0};
 
     // Exact in 32 bits for every count the form admits; computed unsigned so
     // that no other caller's counts can overflow.
     const auto countDiff = static_cast<std::int32_t>(static_cast<std::uint32_t>(count1) -
                                                      static_cast<std::uint32_t>(count2));
     const double constant = std::fabs(static_cast<double>(countDiff) / (a1Rad - a2Rad));
-    result.nConstant = RoundMagnitude(constant);
-
-    return result;
+    return RoundAzimuthResults(line.dOffset, line.dSlope, constant);
 }
 
 namespace {

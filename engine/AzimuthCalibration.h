@@ -56,6 +56,14 @@ AzimuthCalibrationResult SolveAzimuthCalibration(const AzimuthCalibrationInput& 
 AzimuthCalibrationResult FitAzimuthLine(double az1, double az2, double a1Rad, double a2Rad,
                                         std::int32_t count1, std::int32_t count2);
 
+/// The rounding of a fitted line into the three results, FitAzimuthLine's
+/// rules for any fit: the scale factor |slope| and the constant (a magnitude,
+/// counts per radian) rounded by RoundToInt32, a magnitude past the 32-bit
+/// range delivered negative; the offset rounded, in range or flagged, and
+/// mapped to 0..65535. slope is m, counts per tenth of a degree x100. The
+/// status is AzCalOk.
+AzimuthCalibrationResult RoundAzimuthResults(double offset, double slope, double constant);
+
 /// The check of a calibration on a third satellite, under the solver's own
 /// spherical model: the count that the fitted line gives at the third
 /// satellite's working azimuth.

@@ -470,3 +470,38 @@ inline constexpr const char* kMsgSat3Overhead =
 /// horizon", "on the horizon" or "below the horizon", %2 the height in
 /// metres as the Height box reads it.
 inline constexpr const char* kMsgHorizonAtHeight = "%1 at %2 m";
+
+// ---- A calibration from two or more satellites --------------------------
+// The fit through every reading, and the check of each reading on the line
+// through the others. With two satellites the form's own sentences stand.
+
+/// %1 the satellite's number, %2 its difference from the line through the
+/// others, degrees to two decimals, without a sign.
+inline constexpr const char* kMsgFitPoorReading =
+    "Satellite %1's count is %2\xC2\xB0 off the line through the others. Peak the antenna on it "
+    "again, or leave it out.";
+/// Three or more satellites whose working azimuths spread too little.
+inline constexpr const char* kMsgFitTooClose =
+    "The satellites are too close together for a line: choose satellites further apart.";
+/// Three or more satellites, one count read at all of them.
+inline constexpr const char* kMsgFitCountsEqual =
+    "The azimuth counts are all equal: the sensor did not move between the satellites.";
+/// A difference in counts: %1 the signed count.
+inline constexpr const char* kMsgFitCounts = "%1 counts";
+/// A reading's two differences together: %1 in counts, %2 in degrees.
+inline constexpr const char* kMsgFitDifference = "%1, %2";
+/// fit's line on standard output for each satellite: %1 its number, %2 its
+/// longitude, %3 the fitted count, %4 and %5 the reading less it in counts
+/// and degrees; with three or more satellites kMsgCliFitOthersPart follows,
+/// %1 the others' prediction, %2 and %3 the differences, or
+/// kMsgCliFitNoOthers where the others fit no line.
+inline constexpr const char* kMsgCliFitSatelliteLine =
+    "Satellite %1 at %2: fitted count %3, difference %4 counts, %5 degrees";
+inline constexpr const char* kMsgCliFitOthersPart =
+    "; the others predict %1, difference %2 counts, %3 degrees";
+inline constexpr const char* kMsgCliFitNoOthers = "; the others fit no line";
+/// fit's refusal of its satellites: %1 the most it takes.
+inline constexpr const char* kMsgCliFitSatelliteCount =
+    "give 2 to %1 satellites, each as SAT_LON COUNT.";
+/// The arguments that fit gives that refusal under.
+inline constexpr const char* kMsgCliFitSatellitesName = "SAT_LON COUNT";
