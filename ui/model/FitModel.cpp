@@ -68,11 +68,20 @@ FormRefusal Refusal(int row, std::string message)
 
 // The sentence beside the three integers: the fit's verdict where it has
 // one, else that every reading is on the line, or that two cannot show it.
-std::string Verdict(const FitReport& report, std::size_t rows)
+// The reading named is by its row, as the window numbers its satellites.
+std::string Verdict(const FitReport& report, const std::vector<int>& rows)
 {
+    const AzimuthFitResult& r = report.result;
+    if (r.nStatus == AzimuthFitStatus::PoorFit && r.nWorst >= 1 &&
+        static_cast<std::size_t>(r.nWorst) <= rows.size()) {
+        const auto worst = static_cast<std::size_t>(r.nWorst - 1);
+        const AzimuthFitReading& reading = r.readings.at(worst);
+        return FillMessage(kMsgFitPoorReading, Number(rows[worst] + 1),
+                           FormatFixedText(std::fabs(reading.dOthersDifferenceDegrees.value_or(0.0)), 2));
+    }
     if (!report.strMessage.empty())
         return report.strMessage;
-    return rows < 3 ? kMsgFitTwoOnly : kMsgFitAllOnLine;
+    return rows.size() < 3 ? kMsgFitTwoOnly : kMsgFitAllOnLine;
 }
 
 } // namespace
@@ -222,7 +231,7 @@ FitCalculation CalculateFit(const FitValues& values)
     put(IDC_FIT_SCALE_FACTOR, fields.m_strAzScaleFactor);
     put(IDC_FIT_OFFSET, fields.m_strAzOffset);
     put(IDC_FIT_CONSTANT, fields.m_strAzConstant);
-    const std::string verdict = Verdict(report, calc.rows.size());
+    const std::string verdict = Verdict(report, calc.rows);
     put(IDC_FIT_VERDICT, verdict);
     for (ShownText& shown : calc.shown) {
         if (shown.controlId == IDC_FIT_VERDICT)
