@@ -112,7 +112,8 @@ TEST(FitWindow, ShowsTheFitsIntegersAndDifferencesForTheRowsTyped)
             EXPECT_EQ(Shown(w, IDC_FIT_CONSTANT), FormatResultText(report.result.nConstant));
             const int rows[] = {0, 1, 2, 4};
             for (std::size_t i = 0; i < std::size(rows); ++i) {
-                EXPECT_EQ(Shown(w, FitRowId(rows[i], kFitOffLine)), report.satellites[i].strResidual);
+                EXPECT_EQ(Shown(w, FitRowId(rows[i], kFitOffLine)),
+                          report.satellites[i].strResidual);
                 EXPECT_EQ(Shown(w, FitRowId(rows[i], kFitOffOthers)),
                           report.satellites[i].strOthersDifference);
             }

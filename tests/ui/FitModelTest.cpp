@@ -196,8 +196,8 @@ TEST(FitModel, ReadingsOnTheLineSaySo)
     FitValues values;
     FitEntries e = OpenedOnFirstCase(values);
     const AzimuthCalibrationInput form{40.0, -90.0, -101.0, -72.0, 30000, 34000};
-    const int count = static_cast<int>(
-        std::lround(PredictThirdSatelliteCount(form, -87.0).dPredictedCount));
+    const int count =
+        static_cast<int>(std::lround(PredictThirdSatelliteCount(form, -87.0).dPredictedCount));
     FitCalculation calc = CalculateFitEntries(e, values);
     EXPECT_EQ(ShownOf(calc.shown, IDC_FIT_VERDICT), kMsgFitTwoOnly);
     Type(e, 2, "87", "0", 1, std::to_string(count));
@@ -213,11 +213,11 @@ TEST(FitModel, TheColumnHoldsEveryControlOnce)
             seen.insert(seen.end(), row.controls.begin(), row.controls.end());
     std::vector<int> expected;
     for (int row = 0; row < kFitRows; ++row)
-        for (const int offset : {kFitLonDeg, kFitLonMin, kFitEast, kFitCount, kFitOffLine,
-                                 kFitOffOthers})
+        for (const int offset :
+             {kFitLonDeg, kFitLonMin, kFitEast, kFitCount, kFitOffLine, kFitOffOthers})
             expected.push_back(FitRowId(row, offset));
-    for (const int id : {IDC_FIT_CALCULATE, IDC_FIT_SCALE_FACTOR, IDC_FIT_OFFSET,
-                         IDC_FIT_CONSTANT, IDC_FIT_VERDICT, IDC_FIT_HELP, IDCANCEL})
+    for (const int id : {IDC_FIT_CALCULATE, IDC_FIT_SCALE_FACTOR, IDC_FIT_OFFSET, IDC_FIT_CONSTANT,
+                         IDC_FIT_VERDICT, IDC_FIT_HELP, IDCANCEL})
         expected.push_back(id);
     EXPECT_EQ(seen, expected);
 }

@@ -76,8 +76,9 @@ std::string Verdict(const FitReport& report, const std::vector<int>& rows)
         static_cast<std::size_t>(r.nWorst) <= rows.size()) {
         const auto worst = static_cast<std::size_t>(r.nWorst - 1);
         const AzimuthFitReading& reading = r.readings.at(worst);
-        return FillMessage(kMsgFitPoorReading, Number(rows[worst] + 1),
-                           FormatFixedText(std::fabs(reading.dOthersDifferenceDegrees.value_or(0.0)), 2));
+        return FillMessage(
+            kMsgFitPoorReading, Number(rows[worst] + 1),
+            FormatFixedText(std::fabs(reading.dOthersDifferenceDegrees.value_or(0.0)), 2));
     }
     if (!report.strMessage.empty())
         return report.strMessage;
@@ -198,7 +199,8 @@ FitCalculation CalculateFit(const FitValues& values)
     FitReport report = MakeFitReport(input);
     const AzimuthFitResult& result = report.result;
     if (result.nStatus == AzimuthFitStatus::BelowHorizon) {
-        const int row = calc.rows.at(static_cast<std::size_t>(std::max(result.nBelowHorizon, 1) - 1));
+        const int row =
+            calc.rows.at(static_cast<std::size_t>(std::max(result.nBelowHorizon, 1) - 1));
         calc.refusal = Refusal(row, FillMessage(kMsgSatelliteBelowHorizon, Number(row + 1)));
         return calc;
     }
@@ -268,8 +270,7 @@ ShownTexts FitShownEmpty()
 
 const std::array<int, 3>& FitResultIds()
 {
-    static constexpr std::array<int, 3> ids{IDC_FIT_SCALE_FACTOR, IDC_FIT_OFFSET,
-                                            IDC_FIT_CONSTANT};
+    static constexpr std::array<int, 3> ids{IDC_FIT_SCALE_FACTOR, IDC_FIT_OFFSET, IDC_FIT_CONSTANT};
     return ids;
 }
 
@@ -301,11 +302,8 @@ const std::vector<ColumnSection>& FitColumn()
                              {{IDC_FIT_OFFSET}, IDC_FIT_OFFSET},
                              {{IDC_FIT_CONSTANT}, IDC_FIT_CONSTANT},
                              {{IDC_FIT_VERDICT}}}});
-        sections.push_back({0,
-                            0,
-                            {},
-                            true,
-                            {{{IDC_FIT_HELP}, 0, false, true}, {{IDCANCEL}, 0, false, true}}});
+        sections.push_back(
+            {0, 0, {}, true, {{{IDC_FIT_HELP}, 0, false, true}, {{IDCANCEL}, 0, false, true}}});
         return sections;
     }();
     return column;

@@ -7,8 +7,8 @@
 // both put the shown texts where their controls are.
 
 #include "engine/AzimuthFit.h"
-#include "ui/model/FitReport.h"
 #include "ui/model/EntryRanges.h"
+#include "ui/model/FitReport.h"
 #include "ui/model/FormEntries.h"
 #include "ui/model/NumberText.h"
 #include "ui/model/PointingModel.h"
@@ -103,9 +103,9 @@ FitOpening OpenFitFromForm(const FormEntries& form);
 /// satellite below the horizon (as the form refuses one), satellites too
 /// close. Else the fit, and what the window shows of it.
 struct FitCalculation {
-    FormRefusal refusal;                ///< controlId 0 when calculated
-    std::vector<int> rows;              ///< the rows read, 0-based, in order
-    std::optional<FitReport> report;       ///< the fit and its texts, when calculated
+    FormRefusal refusal;             ///< controlId 0 when calculated
+    std::vector<int> rows;           ///< the rows read, 0-based, in order
+    std::optional<FitReport> report; ///< the fit and its texts, when calculated
     ShownTexts shown;
 };
 FitCalculation CalculateFit(const FitValues& values);

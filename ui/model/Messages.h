@@ -180,7 +180,8 @@ inline constexpr const char* kMsgNegativeValues = "Negative values signify calcu
 // Its figures as a screen reader names them (%1 a satellite's number), and
 // what it says where the fit's own verdict is silent.
 inline constexpr const char* kNameFitOffLine = "Satellite %1 count less the line's";
-inline constexpr const char* kNameFitOffOthers = "Satellite %1 count less the line through the others";
+inline constexpr const char* kNameFitOffOthers =
+    "Satellite %1 count less the line through the others";
 inline constexpr const char* kNameFitVerdict = "Verdict on the readings";
 /// Calculate with fewer than two rows filled in; the focus goes to the
 /// first empty row.

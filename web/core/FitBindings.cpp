@@ -98,12 +98,10 @@ EMSCRIPTEN_KEEPALIVE const char* ostraven_fit_initial()
 /// boxIds) and pairs (sides, in the order of groupIds): the first refusal
 /// ({"kind": "refused", "controlId", "message"}) or {"kind": "fit",
 /// "status", "shown": [{"id", "text", "name", "description"}, ...]}.
-EMSCRIPTEN_KEEPALIVE const char* ostraven_fit(const char16_t* formUnits,
-                                              const std::int32_t* formLengths,
-                                              const std::int32_t* formChoices, std::int32_t window,
-                                              const char16_t* windowUnits,
-                                              const std::int32_t* windowLengths,
-                                              const std::int32_t* sides)
+EMSCRIPTEN_KEEPALIVE const char*
+ostraven_fit(const char16_t* formUnits, const std::int32_t* formLengths,
+             const std::int32_t* formChoices, std::int32_t window, const char16_t* windowUnits,
+             const std::int32_t* windowLengths, const std::int32_t* sides)
 {
     FitOpening opening = OpenFitFromForm(ReadFormTexts(formUnits, formLengths, formChoices));
     if (opening.refusal.controlId != 0) {
@@ -111,8 +109,7 @@ EMSCRIPTEN_KEEPALIVE const char* ostraven_fit(const char16_t* formUnits,
         return BindingAnswer().c_str();
     }
     if (window == 0) {
-        BindingAnswer() =
-            "{\"kind\":\"opened\"," + Entries(WriteFitEntries(opening.values)) + "}";
+        BindingAnswer() = "{\"kind\":\"opened\"," + Entries(WriteFitEntries(opening.values)) + "}";
         return BindingAnswer().c_str();
     }
     FitEntries entries;
