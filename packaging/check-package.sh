@@ -53,6 +53,7 @@ usr/share/ostraven/help/topic-131172.html
 usr/share/ostraven/help/topic-131174.html
 usr/share/ostraven/help/topic-131201.html
 usr/share/ostraven/help/topic-131202.html
+usr/share/ostraven/help/topic-131203.html
 usr/share/ostraven/help/web-phone.png
 usr/share/ostraven/help/window-menu.png
 usr/share/ostraven/help/window-menu@2x.png

@@ -185,10 +185,11 @@ TEST(Pointing, TheWindowMenuOpensItBeforeTheAboutEntry)
         });
         ChooseFromSystemMenu("&Pointing and check...", &entries);
         EXPECT_TRUE(opened);
-        ASSERT_GE(entries.size(), 4);
+        ASSERT_GE(entries.size(), 5);
         EXPECT_EQ(entries.back(), "&About Ostraven...");
         EXPECT_EQ(entries[entries.size() - 2], "");
-        EXPECT_EQ(entries[entries.size() - 3], "&Pointing and check...");
+        EXPECT_EQ(entries[entries.size() - 3], "Ca&librate from more satellites...");
+        EXPECT_EQ(entries[entries.size() - 4], "&Pointing and check...");
         EXPECT_EQ(QApplication::activeModalWidget(), form.dlg.GetSafeHwnd());
     });
 }

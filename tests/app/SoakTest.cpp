@@ -725,10 +725,10 @@ void Soak::DismissWindow(QDialog* window)
     } else if (title == "About Ostraven") {
         ++abouts;
         Log("  About");
-    } else if (title == "Pointing and check") {
-        // Opened from the window menu; its own entries are not soaked here.
-        // Enter is its Calculate, so it closes by Escape or its close box.
-        Log("  Pointing");
+    } else if (title == "Pointing and check" || title == "Calibrate from more satellites") {
+        // Opened from the window menu; their own entries are not soaked here.
+        // Enter is their Calculate, so they close by Escape or the close box.
+        Log(title == "Pointing and check" ? "  Pointing" : "  Fit");
         QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
         if (dismissRng() % 2)
             QTest::keyClick(focus, Qt::Key_Escape);

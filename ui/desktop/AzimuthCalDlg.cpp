@@ -5,6 +5,7 @@
 #include "platform/Resources.h"
 #include "ui/desktop/AboutDlg.h"
 #include "ui/desktop/FieldTransferRules.h"
+#include "ui/desktop/FitDlg.h"
 #include "ui/desktop/PointingDlg.h"
 #include "ui/desktop/SolutionDlg.h"
 #include "ui/model/EntryRanges.h"
@@ -105,6 +106,9 @@ bool CAzimuthCalDlg::OnInitDialog()
             systemMenu->AppendMenu(MF_SEPARATOR);
             systemMenu->AppendMenu(MF_STRING, IDM_POINTING, pointingText.c_str());
         }
+        const std::string fitText = LoadStringResource(IDS_FIT_MENU);
+        if (!fitText.empty())
+            systemMenu->AppendMenu(MF_STRING, IDM_FIT, fitText.c_str());
         const std::string aboutText = LoadStringResource(IDS_ABOUT_MENU);
         if (!aboutText.empty()) {
             systemMenu->AppendMenu(MF_SEPARATOR);
@@ -128,6 +132,9 @@ void CAzimuthCalDlg::OnSysCommand(UINT id, LPARAM param)
     }
     case FormMenuChoice::Pointing:
         OnPointing();
+        break;
+    case FormMenuChoice::Fit:
+        CFitDlg::OpenFromForm(*this);
         break;
     case FormMenuChoice::Default:
         CDialog::OnSysCommand(id, param);

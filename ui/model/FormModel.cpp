@@ -67,5 +67,7 @@ FormMenuChoice ChooseFormSystemCommand(unsigned systemCommand)
         return FormMenuChoice::About;
     if ((systemCommand & 0xFFF0u) == IDM_POINTING)
         return FormMenuChoice::Pointing;
+    if ((systemCommand & 0xFFF0u) == IDM_FIT)
+        return FormMenuChoice::Fit;
     return FormMenuChoice::Default;
 }

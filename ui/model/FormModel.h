@@ -68,7 +68,7 @@ FormCalculation CalculateForm(const FormEntries& entries, FormValues& values,
 FormRefusal HorizonRefusal(int satellite);
 
 /// What a system command of the form opens: the About window, the Pointing
-/// window, or nothing of the program's own (the dialog's default
-/// processing).
-enum class FormMenuChoice { About, Pointing, Default };
+/// window, the window that calibrates from more satellites, or nothing of
+/// the program's own (the dialog's default processing).
+enum class FormMenuChoice { About, Pointing, Fit, Default };
 FormMenuChoice ChooseFormSystemCommand(unsigned systemCommand);

@@ -176,6 +176,28 @@ inline constexpr const char* kMsgMagneticModelInstall = "install the package ost
 /// The Solution window's note on results that passed the 32-bit range.
 inline constexpr const char* kMsgNegativeValues = "Negative values signify calculation errors.";
 
+// ---- The window "Calibrate from more satellites..." ----------------------
+// Its figures as a screen reader names them (%1 a satellite's number), and
+// what it says where the fit's own verdict is silent.
+inline constexpr const char* kNameFitOffLine = "Satellite %1 count less the line's";
+inline constexpr const char* kNameFitOffOthers =
+    "Satellite %1 count less the line through the others";
+inline constexpr const char* kNameFitVerdict = "Verdict on the readings";
+/// Calculate with fewer than two rows filled in; the focus goes to the
+/// first empty row.
+inline constexpr const char* kMsgFitNeedsTwo =
+    "Enter at least two satellites, each with its longitude and its azimuth count.";
+/// Every reading lies within the check's tolerance of the line through the
+/// others; or there are only two, which the check needs a third beside.
+inline constexpr const char* kMsgFitAllOnLine =
+    "Every reading is within 0.5\xC2\xB0 of the line through the others.";
+inline constexpr const char* kMsgFitTwoOnly =
+    "With two satellites the line is the form's: add a third to check the readings.";
+/// The window's description, which a screen reader reads as it opens.
+inline constexpr const char* kMsgFitDescription =
+    "The azimuth scale factor, offset and constant from the readings of two to eight "
+    "satellites at once, and how far each reading is off the line.";
+
 // ---------------------------------------------------------------------------
 // The command line's sentences (ostraven-cli), on standard error unless said
 // otherwise. Each is written to the letter: the program's tests and the

@@ -88,3 +88,33 @@ constexpr int SunTimesId(int satellite)
 {
     return IDC_PT_SUN_TIMES + satellite;
 }
+
+// "Calibrate from more satellites...": the best line through the readings
+// of up to eight satellites, and the reading that is off.
+inline constexpr unsigned IDD_FIT = 131;
+/// "Ca&librate from more satellites...", the form's window-menu entry.
+inline constexpr unsigned IDS_FIT_MENU = 106;
+/// The entry's command; 64, clear of the About and Pointing entries'.
+inline constexpr unsigned IDM_FIT = 0x0040;
+/// Rows of satellites the window takes.
+inline constexpr int kFitRows = 8;
+/// Per row n (0 to 7 for satellites 1 to 8): IDC_FIT_ROWS + 10 n + one of
+/// the offsets below.
+inline constexpr int IDC_FIT_ROWS = 1200;
+inline constexpr int kFitLonDeg = 0;
+inline constexpr int kFitLonMin = 1;
+inline constexpr int kFitEast = 2;
+inline constexpr int kFitWest = 3;
+inline constexpr int kFitCount = 4;
+inline constexpr int kFitOffLine = 5;   ///< the reading less the line's count
+inline constexpr int kFitOffOthers = 6; ///< the reading less the others' line's count
+constexpr int FitRowId(int row, int offset)
+{
+    return IDC_FIT_ROWS + 10 * row + offset;
+}
+inline constexpr int IDC_FIT_CALCULATE = 1290;
+inline constexpr int IDC_FIT_SCALE_FACTOR = 1291;
+inline constexpr int IDC_FIT_OFFSET = 1292;
+inline constexpr int IDC_FIT_CONSTANT = 1293;
+inline constexpr int IDC_FIT_VERDICT = 1294;
+inline constexpr int IDC_FIT_HELP = 1295;

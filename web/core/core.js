@@ -312,7 +312,62 @@ async function loadPointing() {
     }
   }
 
+  const fitInitial = answer(m._ostraven_fit_initial());
+  const fitBoxIds = Object.freeze([...fitInitial.boxIds]);
+  const fitGroupIds = Object.freeze([...fitInitial.groupIds]);
+
+  /**
+   * The window "Calibrate from more satellites...", opened or calculated.
+   * form as for calculate; fitWindow: {texts: {controlId: string}, choices:
+   * {firstButtonId: choice}}, or null as the window opens. Returns the first
+   * refusal, {kind: 'refused', controlId, message}; on opening {kind:
+   * 'opened', texts, choices}, the rows to write into the boxes; on
+   * Calculate {kind: 'fit', status, shown: [{id, text, name, description}]}.
+   */
+  function fit(form, fitWindow) {
+    const formTexts = boxIds.map((id) => String(form?.texts?.[id] ?? '').slice(0, readUnits));
+    const formChoices = groupIds.map((id) => {
+      const choice = Number(form?.choices?.[id] ?? -1);
+      return choice === 0 || choice === 1 ? choice : -1;
+    });
+    const windowTexts = fitBoxIds.map(
+      (id) => String(fitWindow?.texts?.[id] ?? '').slice(0, readUnits));
+    const sides = fitGroupIds.map((id) => {
+      const choice = Number(fitWindow?.choices?.[id] ?? -1);
+      return choice === 0 || choice === 1 ? choice : -1;
+    });
+    // The code units of every text, form's first, then (4-byte aligned) the
+    // lengths, the form's pairs and the rows' pairs.
+    const texts = [...formTexts, ...windowTexts];
+    const unitCount = texts.reduce((sum, text) => sum + text.length, 0);
+    const lengthsOffset = (2 * unitCount + 3) & ~3;
+    const choicesOffset = lengthsOffset + 4 * texts.length;
+    const sidesOffset = choicesOffset + 4 * formChoices.length;
+    const units = reserve(sidesOffset + 4 * sides.length);
+    let at = units >> 1;
+    for (const text of texts) {
+      for (let i = 0; i < text.length; ++i) m.HEAPU16[at++] = text.charCodeAt(i);
+    }
+    texts.forEach((text, i) => { m.HEAP32[((units + lengthsOffset) >> 2) + i] = text.length; });
+    formChoices.forEach((choice, i) => { m.HEAP32[((units + choicesOffset) >> 2) + i] = choice; });
+    sides.forEach((choice, i) => { m.HEAP32[((units + sidesOffset) >> 2) + i] = choice; });
+    let windowUnits = units;
+    for (const text of formTexts) windowUnits += 2 * text.length;
+    return answer(m._ostraven_fit(
+      units, units + lengthsOffset, units + choicesOffset, fitWindow ? 1 : 0,
+      windowUnits, units + lengthsOffset + 4 * formTexts.length, units + sidesOffset));
+  }
+
   return Object.freeze({
+    fit,
+    /** The fit window's boxes and pairs in the order it reads them. */
+    fitBoxIds,
+    fitGroupIds,
+    /** Its result boxes, which copy the number alone. */
+    fitResultIds: Object.freeze([...fitInitial.resultIds]),
+    /** What it shows before a Calculate, and its column on a phone. */
+    fitShownEmpty: fitInitial.shown,
+    fitColumn: fitInitial.column,
     pointingReport,
     pointing,
     layoutSkyPlot,

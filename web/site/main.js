@@ -1,5 +1,5 @@
 // Ostraven's web form: the input form, the Solution window, the Pointing
-// window and the About window, laid out from the desktop's templates
+// window, the window that calibrates from more satellites and the About window, laid out from the desktop's templates
 // (templates.json) and run by the same C++ core (core.js, WebAssembly), which reads and checks the
 // entries, solves and words every message.
 import { loadCore, loadPointingCore } from './core.js';
@@ -118,6 +118,9 @@ async function start() {
     form.appendMenu({ separator: true });
     form.appendMenu({ id: N.IDM_POINTING, text: pointingText });
   }
+  const fitText = resources.strings[String(N.IDS_FIT_MENU)];
+  if (form.systemMenu && fitText)
+    form.appendMenu({ id: N.IDM_FIT, text: fitText });
   const aboutText = resources.strings[String(N.IDS_ABOUT_MENU)];
   if (form.systemMenu && aboutText) {
     form.appendMenu({ separator: true });
@@ -128,6 +131,8 @@ async function start() {
       runAbout();
     else if ((id & 0xFFF0) === N.IDM_POINTING)
       runPointing();
+    else if ((id & 0xFFF0) === N.IDM_FIT)
+      runFit();
   };
   if (pointingText)
     addPointingButton(form, pointingText, () => runPointing());
@@ -199,6 +204,27 @@ async function start() {
       });
     }
     await pointing.open();
+  }
+
+  // -- the window "Calibrate from more satellites..." -------------------------
+  // Loaded at its first use, with the pointing core, which holds the fit.
+  let fit = null;
+  async function runFit() {
+    if (busy)
+      return;
+    if (!fit) {
+      let loaded;
+      try {
+        loaded = await Promise.all([import('./fit-window.js'), loadPointingCore()]);
+      } catch (error) {
+        console.error(error);
+        await manager.showMessage(text('pointingNotLoaded'));
+        return;
+      }
+      const [{ FitWindow }, pointingCore] = loaded;
+      fit ??= new FitWindow({ manager, core: pointingCore, resources, form, readForm, DialogWindow });
+    }
+    await fit.open();
   }
 
   // -- the About window --------------------------------------------------------

@@ -86,6 +86,11 @@ constexpr std::pair<const char*, int> kNumbers[] = {
     {"IDS_POINTING_MENU", static_cast<int>(IDS_POINTING_MENU)},
     {"IDM_POINTING", static_cast<int>(IDM_POINTING)},
     {"IDC_PT_CALCULATE", IDC_PT_CALCULATE},
+    {"IDD_FIT", static_cast<int>(IDD_FIT)},
+    {"IDS_FIT_MENU", static_cast<int>(IDS_FIT_MENU)},
+    {"IDM_FIT", static_cast<int>(IDM_FIT)},
+    {"IDC_FIT_CALCULATE", IDC_FIT_CALCULATE},
+    {"IDC_FIT_HELP", IDC_FIT_HELP},
 };
 
 /// The system commands the page offers or answers, by name: their numbers
@@ -98,7 +103,8 @@ constexpr std::pair<const char*, UINT> kSystemCommands[] = {
 };
 
 /// The strings the page shows, by number.
-constexpr unsigned kStrings[] = {IDS_ABOUT_MENU, IDS_POINTING_MENU, AFX_IDP_FAILED_TO_LAUNCH_HELP};
+constexpr unsigned kStrings[] = {IDS_ABOUT_MENU, IDS_POINTING_MENU, IDS_FIT_MENU,
+                                 AFX_IDP_FAILED_TO_LAUNCH_HELP};
 
 template <std::size_t N>
 json Flags(std::uint32_t style, const std::pair<const char*, std::uint32_t> (&names)[N])
@@ -199,7 +205,7 @@ int main(int argc, char** argv)
     RegisterAppResources();
 
     json windows = json::object();
-    for (const unsigned id : {IDD_CAL_FORM, IDD_SOLUTION, IDD_ABOUT, IDD_POINTING}) {
+    for (const unsigned id : {IDD_CAL_FORM, IDD_SOLUTION, IDD_ABOUT, IDD_POINTING, IDD_FIT}) {
         const DialogTemplate* t = FindDialogTemplate(id);
         if (t == nullptr) {
             std::cerr << "template " << id << " is not registered\n";

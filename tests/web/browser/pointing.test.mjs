@@ -349,7 +349,8 @@ test('the window menu opens the Pointing window on the desktop too', async () =>
   assert.equal(await page.locator('.pointing-button').isVisible(), false, 'the button is for a phone');
   await page.keyboard.press('Alt+Space');
   const entries = await page.locator('.menu[role=menu] .item').allTextContents();
-  assert.deepEqual(entries.slice(-2), ['Pointing and check...', 'About Ostraven...']);
+  assert.deepEqual(entries.slice(-3),
+    ['Pointing and check...', 'Calibrate from more satellites...', 'About Ostraven...']);
   await page.keyboard.press('p');
   await page.waitForSelector('.window.pointing');
   assert.equal(await page.locator('.window.pointing .caption').textContent(), 'Pointing and check');

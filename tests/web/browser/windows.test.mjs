@@ -84,7 +84,7 @@ test('F1 opens the manual at the topic of the window in use, in a new tab', asyn
 
 test('the window menu ends with the About entry, A its access key', async (t) => {
   const kFormMenu = ['(<u>R</u>estore', '(<u>M</u>ove', '(Mi<u>n</u>imize', '-', '(<u>C</u>lose', '-',
-    '<u>P</u>ointing and check...', '-', '<u>A</u>bout Ostraven...'];
+    '<u>P</u>ointing and check...', 'Ca<u>l</u>ibrate from more satellites...', '-', '<u>A</u>bout Ostraven...'];
   // Where the focus stands first, and how the menu is asked for.
   const ways = {
     'Alt+Space': [1002, () => page.keyboard.press('Alt+Space')],
