@@ -35,8 +35,14 @@ void BM_OutageYearC(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_OutageYearKu)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
-BENCHMARK(BM_OutageYearC)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(BM_OutageYearKu)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
+BENCHMARK(BM_OutageYearC)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
 
 int main(int argc, char** argv)
 {

@@ -315,7 +315,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         outage->add_option("--diameter", outageValues[0], "the antenna's diameter, metres"),
         outage->add_option("--frequency", outageValues[1], "the frequency, GHz"),
         outage->add_option("--beamwidth", outageValues[2],
-                           "the 3 dB beamwidth, degrees, for 70 wavelengths / diameter"),
+                           "the 3 dB beamwidth, degrees, in place of the two above"),
         outage->add_option("--year", outageValues[3], "the UTC year, YYYY (this year)"),
         outage->add_option("--height", outageValues[4],
                            "site height above the ellipsoid, metres (0)")};

@@ -45,9 +45,9 @@ bool ReadRanged(std::string_view text, std::string_view name, double minimum, do
         return Refuse(error, name, kMsgParseReal);
     }
     if (!(read >= minimum && read <= maximum)) {
-        return Refuse(error, name,
-                      FillMessage(kMsgParseRealRange, FormatDoubleText(minimum),
-                                  FormatDoubleText(maximum)));
+        return Refuse(
+            error, name,
+            FillMessage(kMsgParseRealRange, FormatDoubleText(minimum), FormatDoubleText(maximum)));
     }
     value = read;
     return true;
@@ -122,7 +122,9 @@ std::string Fixed(double value, int decimals)
 std::string SignedFixed(double value, int decimals)
 {
     const double rounded = Rounded(value, decimals);
-    return (rounded > 0.0 ? "+" : "") + FormatFixedText(rounded, decimals);
+    std::string text(rounded > 0.0 ? "+" : "");
+    text += FormatFixedText(rounded, decimals);
+    return text;
 }
 
 // 2027-03-04 18:04:12Z, or 18:04:12Z alone on the day given.
@@ -208,7 +210,7 @@ void AppendIcsEvent(std::string& out, const SiteDescription& site, double satLon
     // Stable across runs: importing the file again updates each event.
     const std::string uid = start + "-" + UidAngle(site.dLat, 'N', 'S') + "-" +
                             UidAngle(site.dLon, 'E', 'W') + "-" + FormatDoubleText(site.dHeightM) +
-                            "m-" + UidAngle(satLon, 'E', 'W') + "@sun-outage.ostraven";
+                            "m-" + UidAngle(satLon, 'E', 'W') + "-sun-outage@ostraven";
     const std::string longitude = LongitudeNumberText(satLon);
     AppendIcsLine(out, "BEGIN:VEVENT");
     AppendIcsLine(out, "UID:" + uid);
@@ -218,14 +220,14 @@ void AppendIcsEvent(std::string& out, const SiteDescription& site, double satLon
     AppendIcsLine(out, "DTSTART:" + start);
     AppendIcsLine(out, "DTEND:" + IcsInstant(outage.nEndUtcSeconds));
     AppendIcsLine(out, "SUMMARY:" + IcsText(FillMessage(kMsgIcsOutageSummary, longitude)));
-    AppendIcsLine(out, "DESCRIPTION:" +
-                           IcsText(FillMessageList(
-                               kMsgIcsOutageDescription,
-                               {UtcInstantText(outage.nPeakUtcSeconds),
-                                FormatFixedText(Rounded(outage.dSeparationDeg, 3), 3),
-                                SignedFixed(outage.dAzimuthRateDegPerMin, 4),
-                                SignedFixed(outage.dElevationRateDegPerMin, 4),
-                                Fixed(calendar.dBeamwidthDeg, 3), Fixed(calendar.dHalfAngleDeg, 3)})));
+    AppendIcsLine(out, "DESCRIPTION:" + IcsText(FillMessageList(
+                                            kMsgIcsOutageDescription,
+                                            {UtcInstantText(outage.nPeakUtcSeconds),
+                                             FormatFixedText(Rounded(outage.dSeparationDeg, 3), 3),
+                                             SignedFixed(outage.dAzimuthRateDegPerMin, 4),
+                                             SignedFixed(outage.dElevationRateDegPerMin, 4),
+                                             Fixed(calendar.dBeamwidthDeg, 3),
+                                             Fixed(calendar.dHalfAngleDeg, 3)})));
     AppendIcsLine(out, "TRANSP:TRANSPARENT");
     AppendIcsLine(out, "END:VEVENT");
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string_view>
 
 namespace {
 
@@ -59,12 +60,13 @@ double AngleBetweenDeg(const Vec& a, const Vec& b)
 }
 
 // The one horizon rule that every front end shows: below when the
-// elevation, written to two decimals, is below 0.00.
+// elevation, written to two decimals, is below 0.00 (-0.00 is 0.00).
 bool ShownBelowHorizon(double dElevationDeg)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", dElevationDeg);
-    return text[0] == '-';
+    return text[0] == '-' &&
+           std::string_view(text).find_first_not_of("-0.") != std::string_view::npos;
 }
 
 // The Earth-Sun distance, au: the leading terms of VSOP87's R series, which
@@ -78,16 +80,15 @@ double SunDistanceAu(double t)
         double c;
     };
     constexpr Term kR0[] = {
-        {100013989.0, 0.0, 0.0},       {1670700.0, 3.0984635, 6283.07585},
+        {100013989.0, 0.0, 0.0},        {1670700.0, 3.0984635, 6283.07585},
         {13956.0, 3.05525, 12566.1517}, {3084.0, 5.1985, 77713.7715},
         {1628.0, 1.1739, 5753.3849},    {1576.0, 2.8469, 7860.4194},
         {925.0, 5.453, 11506.77},       {542.0, 4.564, 3930.21},
         {472.0, 3.661, 5884.927},       {346.0, 0.964, 5507.553},
         {329.0, 5.9, 5223.694},         {307.0, 0.299, 5573.143},
     };
-    constexpr Term kR1[] = {{103019.0, 1.10749, 6283.07585},
-                            {1721.0, 1.0644, 12566.1517},
-                            {702.0, 3.142, 0.0}};
+    constexpr Term kR1[] = {
+        {103019.0, 1.10749, 6283.07585}, {1721.0, 1.0644, 12566.1517}, {702.0, 3.142, 0.0}};
     constexpr Term kR2[] = {{4359.0, 5.7846, 6283.0758}};
     const auto sum = [t](const auto& terms) {
         double s = 0.0;
@@ -230,7 +231,10 @@ class OutageGeometry {
         return {p, FromAzimuthElevation(p.dAzimuthDeg, p.dElevationDeg)};
     }
 
-    double SeparationDeg(const Sun& sun) const { return AngleBetweenDeg(sun.direction, m_satellite); }
+    double SeparationDeg(const Sun& sun) const
+    {
+        return AngleBetweenDeg(sun.direction, m_satellite);
+    }
     double Closeness(const Sun& sun) const { return Dot(sun.direction, m_satellite); }
 
     // The Sun's declination less the satellite's: the separation is never
@@ -348,9 +352,8 @@ SunOutageCalendar FindSunOutages(double dSiteLatDeg, double dSiteLonDeg, double 
 
     // A peak just inside the year may belong to a pass whose hour-angle
     // crossing lies just outside it: a day's margin on either side.
-    const std::vector<std::array<double, 2>> spans =
-        CandidateSpans(geometry, yearStart - kDaySeconds, yearEnd + kDaySeconds,
-                       halfBeam + kLargestSunRadiusDeg);
+    const std::vector<std::array<double, 2>> spans = CandidateSpans(
+        geometry, yearStart - kDaySeconds, yearEnd + kDaySeconds, halfBeam + kLargestSunRadiusDeg);
 
     double lastCrossing = -1e300;
     for (const std::array<double, 2>& span : spans) {
@@ -382,7 +385,8 @@ SunOutageCalendar FindSunOutages(double dSiteLatDeg, double dSiteLonDeg, double 
                 return -geometry.Closeness(geometry.At(crossing + tau));
             };
             double ignored = 0.0;
-            const double tauPeak = MinimiseBrent(farness, -900.0, 900.0, kToleranceSeconds, ignored);
+            const double tauPeak =
+                MinimiseBrent(farness, -900.0, 900.0, kToleranceSeconds, ignored);
             const double peak = crossing + tauPeak;
             const OutageGeometry::Sun sunAtPeak = geometry.At(peak);
             const double separation = geometry.SeparationDeg(sunAtPeak);
@@ -411,10 +415,9 @@ SunOutageCalendar FindSunOutages(double dSiteLatDeg, double dSiteLonDeg, double 
                 return geometry.SeparationDeg(sun) - geometry.HalfAngleDeg(halfBeam, when, sun);
             };
             const double fPeak = separation - halfAngle;
-            const double guess =
-                1.2 * std::sqrt(halfAngle * halfAngle - separation * separation) /
-                    kHourAngleDegPerSecond +
-                30.0;
+            const double guess = 1.2 * std::sqrt(halfAngle * halfAngle - separation * separation) /
+                                     kHourAngleDegPerSecond +
+                                 30.0;
             const auto edge = [&](double direction) {
                 double step = guess;
                 double f = outside(tauPeak + direction * step);

@@ -71,11 +71,11 @@ struct SunOutageBelowHorizon {
 
 /// A year's calendar for one satellite.
 struct SunOutageCalendar {
-    PointingAngles satellite{};         ///< its look from the site
+    PointingAngles satellite{};          ///< its look from the site
     bool bSatelliteBelowHorizon = false; ///< by the one horizon rule: then no outages
     double dBeamwidthDeg = 0.0;
-    double dHalfAngleDeg = 0.0;        ///< SunOutageHalfAngleDeg(dBeamwidthDeg)
-    std::vector<SunOutage> outages;    ///< by peak, every peak within the year
+    double dHalfAngleDeg = 0.0;                         ///< SunOutageHalfAngleDeg(dBeamwidthDeg)
+    std::vector<SunOutage> outages;                     ///< by peak, every peak within the year
     std::vector<SunOutageBelowHorizon> sunBelowHorizon; ///< by peak, within the year
 };
 

@@ -45,9 +45,10 @@ TEST(OutageCommand, OneLinePerOutageAsTheJsonGivesIt)
     ASSERT_EQ(json.status, kExitOk) << json.err;
     EXPECT_EQ(text.err, "");
 
-    const nlohmann::json array = nlohmann::json::parse(json.out);
+    // Parsed in order, to see the keys' order.
+    const nlohmann::ordered_json array = nlohmann::ordered_json::parse(json.out);
     ASSERT_EQ(array.size(), 1u);
-    const nlohmann::json& satellite = array[0];
+    const nlohmann::ordered_json& satellite = array[0];
     // The keys, in their order.
     std::vector<std::string> keys;
     for (const auto& [key, value] : satellite.items()) {
@@ -65,7 +66,7 @@ TEST(OutageCommand, OneLinePerOutageAsTheJsonGivesIt)
     ASSERT_EQ(lines.size(), satellite["outages"].size());
     ASSERT_GE(lines.size(), 4u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const nlohmann::json& o = satellite["outages"][i];
+        const nlohmann::ordered_json& o = satellite["outages"][i];
         std::vector<std::string> outageKeys;
         for (const auto& [key, value] : o.items()) {
             outageKeys.push_back(key);
@@ -131,8 +132,8 @@ TEST(OutageCommand, DaysWithTheSunBelowTheHorizonAtThePeakSaySo)
     // From 50N 0E a satellite at 76.3W stands a quarter of a degree above
     // the western horizon: the Sun sets behind it on some days, and on
     // others passes behind it out of sight.
-    const CliRun run = RunCliOn(
-        {"outage", "50N", "0E", "76.3W", "--year", "2027", "--beamwidth", "1.5"});
+    const CliRun run =
+        RunCliOn({"outage", "50N", "0E", "76.3W", "--year", "2027", "--beamwidth", "1.5"});
     EXPECT_EQ(run.status, kExitOk) << run.err;
     const SunOutageCalendar calendar = FindSunOutages(50.0, 0.0, 0.0, -76.3, 1.5, 2027);
     ASSERT_FALSE(calendar.sunBelowHorizon.empty());
@@ -178,53 +179,77 @@ TEST(OutageCommand, BadArgumentsAreRefusedInOneLine)
         std::string message;
     };
     const std::vector<Refusal> refusals = {
-        {"no antenna", {"40N", "90W", "101W"},
+        {"no antenna",
+         {"40N", "90W", "101W"},
          "the antenna is missing: give --diameter and --frequency, or --beamwidth."},
-        {"diameter alone", {"40N", "90W", "101W", "--diameter", "1.2"},
+        {"diameter alone",
+         {"40N", "90W", "101W", "--diameter", "1.2"},
          "--diameter: needs --frequency too, or give --beamwidth alone."},
-        {"frequency alone", {"40N", "90W", "101W", "--frequency", "12"},
+        {"frequency alone",
+         {"40N", "90W", "101W", "--frequency", "12"},
          "--frequency: needs --diameter too, or give --beamwidth alone."},
-        {"both antennas", {"40N", "90W", "101W", "--beamwidth", "1", "--diameter", "1.2"},
+        {"both antennas",
+         {"40N", "90W", "101W", "--beamwidth", "1", "--diameter", "1.2"},
          "--beamwidth: give the beamwidth, or the diameter and the frequency, not both."},
-        {"dish too small", {"40N", "90W", "101W", "--diameter", "0.29", "--frequency", "12"},
+        {"dish too small",
+         {"40N", "90W", "101W", "--diameter", "0.29", "--frequency", "12"},
          "--diameter: Please enter a number between 0.3 and 30."},
-        {"dish too large", {"40N", "90W", "101W", "--diameter", "31", "--frequency", "12"},
+        {"dish too large",
+         {"40N", "90W", "101W", "--diameter", "31", "--frequency", "12"},
          "--diameter: Please enter a number between 0.3 and 30."},
-        {"frequency too low", {"40N", "90W", "101W", "--diameter", "1.2", "--frequency", "0.9"},
+        {"frequency too low",
+         {"40N", "90W", "101W", "--diameter", "1.2", "--frequency", "0.9"},
          "--frequency: Please enter a number between 1 and 50."},
-        {"frequency too high", {"40N", "90W", "101W", "--diameter", "1.2", "--frequency", "51"},
+        {"frequency too high",
+         {"40N", "90W", "101W", "--diameter", "1.2", "--frequency", "51"},
          "--frequency: Please enter a number between 1 and 50."},
-        {"frequency in Hz", {"40N", "90W", "101W", "--diameter", "1.2", "--frequency", "12e9"},
+        {"frequency in Hz",
+         {"40N", "90W", "101W", "--diameter", "1.2", "--frequency", "12e9"},
          "--frequency: Please enter a number between 1 and 50."},
-        {"negative diameter", {"40N", "90W", "101W", "--diameter=-1", "--frequency", "12"},
+        {"negative diameter",
+         {"40N", "90W", "101W", "--diameter=-1", "--frequency", "12"},
          "--diameter: Please enter a number between 0.3 and 30."},
-        {"diameter not a number", {"40N", "90W", "101W", "--diameter", "big", "--frequency", "12"},
+        {"diameter not a number",
+         {"40N", "90W", "101W", "--diameter", "big", "--frequency", "12"},
          "--diameter: Please enter a number."},
-        {"diameter NaN", {"40N", "90W", "101W", "--diameter", "nan", "--frequency", "12"},
+        {"diameter NaN",
+         {"40N", "90W", "101W", "--diameter", "nan", "--frequency", "12"},
          "--diameter: Please enter a number."},
-        {"beamwidth zero", {"40N", "90W", "101W", "--beamwidth", "0"},
+        {"beamwidth zero",
+         {"40N", "90W", "101W", "--beamwidth", "0"},
          "--beamwidth: Please enter a number between 0.01 and 70."},
-        {"beamwidth too wide", {"40N", "90W", "101W", "--beamwidth", "71"},
+        {"beamwidth too wide",
+         {"40N", "90W", "101W", "--beamwidth", "71"},
          "--beamwidth: Please enter a number between 0.01 and 70."},
-        {"year too early", {"40N", "90W", "101W", "--beamwidth", "1", "--year", "1971"},
+        {"year too early",
+         {"40N", "90W", "101W", "--beamwidth", "1", "--year", "1971"},
          "--year: 1971 lies outside the years the Sun is computed for, 1972 to 2100."},
-        {"year too late", {"40N", "90W", "101W", "--beamwidth", "1", "--year", "2101"},
+        {"year too late",
+         {"40N", "90W", "101W", "--beamwidth", "1", "--year", "2101"},
          "--year: 2101 lies outside the years the Sun is computed for, 1972 to 2100."},
-        {"year short", {"40N", "90W", "101W", "--beamwidth", "1", "--year", "27"},
+        {"year short",
+         {"40N", "90W", "101W", "--beamwidth", "1", "--year", "27"},
          "--year: \"27\" is not a year written YYYY."},
-        {"year empty", {"40N", "90W", "101W", "--beamwidth", "1", "--year", ""},
+        {"year empty",
+         {"40N", "90W", "101W", "--beamwidth", "1", "--year", ""},
          "--year: \"\" is not a year written YYYY."},
-        {"year signed", {"40N", "90W", "101W", "--beamwidth", "1", "--year", "+2027"},
+        {"year signed",
+         {"40N", "90W", "101W", "--beamwidth", "1", "--year", "+2027"},
          "--year: \"+2027\" is not a year written YYYY."},
-        {"json and ics", {"40N", "90W", "101W", "--beamwidth", "1", "--json", "--ics"},
+        {"json and ics",
+         {"40N", "90W", "101W", "--beamwidth", "1", "--json", "--ics"},
          "--ics: give --json or --ics, not both."},
-        {"site latitude", {"91N", "90W", "101W", "--beamwidth", "1"},
+        {"site latitude",
+         {"91N", "90W", "101W", "--beamwidth", "1"},
          "SITE_LAT: Please enter a number between 0 and 90."},
-        {"site letter", {"40E", "90W", "101W", "--beamwidth", "1"},
+        {"site letter",
+         {"40E", "90W", "101W", "--beamwidth", "1"},
          "SITE_LAT: a latitude takes N or S, not E."},
-        {"height", {"40N", "90W", "101W", "--beamwidth", "1", "--height", "20000"},
+        {"height",
+         {"40N", "90W", "101W", "--beamwidth", "1", "--height", "20000"},
          "--height: Please enter a number between -1000 and 10000."},
-        {"second satellite", {"40N", "90W", "101W", "200W", "--beamwidth", "1"},
+        {"second satellite",
+         {"40N", "90W", "101W", "200W", "--beamwidth", "1"},
          "SAT_LON 2: Please enter a number between 0 and 180."},
     };
     for (const Refusal& r : refusals) {
@@ -242,8 +267,10 @@ TEST(OutageCommand, BadArgumentsAreRefusedInOneLine)
 TEST(OutageCommand, TheRangesEndsAreAccepted)
 {
     const std::vector<std::vector<std::string>> accepted = {
-        {"--diameter", "0.3", "--frequency", "50"}, {"--diameter", "30", "--frequency", "1"},
-        {"--beamwidth", "0.01"},                   {"--beamwidth", "70"},
+        {"--diameter", "0.3", "--frequency", "50"},
+        {"--diameter", "30", "--frequency", "1"},
+        {"--beamwidth", "0.01"},
+        {"--beamwidth", "70"},
     };
     for (const std::vector<std::string>& antenna : accepted) {
         const CliRun run = RunCliOn(Outage({"40N", "90W", "101W", "--year", "2100"}, antenna));
@@ -254,9 +281,8 @@ TEST(OutageCommand, TheRangesEndsAreAccepted)
 
 TEST(OutageCommand, TheCalendarIsWrittenTheSameEachTime)
 {
-    const std::vector<std::string> args = Outage({"40N", "90W", "101W", "72W", "--year", "2027",
-                                                  "--height", "300", "--ics"},
-                                                 kKu);
+    const std::vector<std::string> args =
+        Outage({"40N", "90W", "101W", "72W", "--year", "2027", "--height", "300", "--ics"}, kKu);
     const CliRun first = RunCliOn(args);
     const CliRun second = RunCliOn(args);
     ASSERT_EQ(first.status, kExitOk) << first.err;

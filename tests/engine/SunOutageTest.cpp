@@ -1,6 +1,6 @@
+#include "engine/SunOutage.h"
 #include "engine/Pointing.h"
 #include "engine/Sun.h"
-#include "engine/SunOutage.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ std::array<double, 3> Direction(double azimuthDeg, double elevationDeg)
 
 // The separation by the law of cosines on the two directions, written apart
 // from the engine's.
-double Separation(double lat, double lon, double height, const PointingAngles& satellite,
-                  double t, SunPosition* sunOut = nullptr)
+double Separation(double lat, double lon, double height, const PointingAngles& satellite, double t,
+                  SunPosition* sunOut = nullptr)
 {
     const SunPosition sun = ComputeSunPosition(lat, lon, height, t);
     if (sunOut != nullptr) {
@@ -193,25 +193,28 @@ TEST_P(SunOutageCase, OutagesAreOrderedWithinTheYearAndInsideTheHalfAngle)
     EXPECT_LT(springs, static_cast<int>(calendar.outages.size()));
 }
 
-TEST_P(SunOutageCase, TheRatesAtThePeakCarryTheSunAMinuteOn)
+TEST_P(SunOutageCase, TheRatesAreTheSunsMotionAtThePeakPerMinute)
 {
     const Case& c = GetParam();
     const SunOutageCalendar calendar =
         FindSunOutages(c.lat, c.lon, c.height, c.satLon, c.beamwidth, c.year);
     for (const SunOutage& o : calendar.outages) {
+        // Ten seconds either side of the peak: a sixth of a minute.
         const double t = static_cast<double>(o.nPeakUtcSeconds);
-        const SunPosition now = ComputeSunPosition(c.lat, c.lon, c.height, t);
-        const SunPosition later = ComputeSunPosition(c.lat, c.lon, c.height, t + 120.0);
-        EXPECT_NEAR(std::remainder(later.dAzimuthDeg - now.dAzimuthDeg, 360.0),
-                    2.0 * o.dAzimuthRateDegPerMin, 0.002);
-        EXPECT_NEAR(later.dElevationDeg - now.dElevationDeg, 2.0 * o.dElevationRateDegPerMin,
-                    0.002);
+        const SunPosition before = ComputeSunPosition(c.lat, c.lon, c.height, t - 5.0);
+        const SunPosition after = ComputeSunPosition(c.lat, c.lon, c.height, t + 5.0);
+        const double azimuth = std::remainder(after.dAzimuthDeg - before.dAzimuthDeg, 360.0) * 6.0;
+        const double elevation = (after.dElevationDeg - before.dElevationDeg) * 6.0;
+        EXPECT_NEAR(o.dAzimuthRateDegPerMin, azimuth,
+                    0.005 * (std::fabs(azimuth) + std::fabs(elevation)) + 1e-4);
+        EXPECT_NEAR(o.dElevationRateDegPerMin, elevation,
+                    0.005 * (std::fabs(azimuth) + std::fabs(elevation)) + 1e-4);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, SunOutageCase, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             return std::string(param.param.name);
                          });
 
 TEST(SunOutage, BeamwidthIsSeventyWavelengthsOverTheDiameter)
@@ -224,10 +227,10 @@ TEST(SunOutage, BeamwidthIsSeventyWavelengthsOverTheDiameter)
     };
     // 70 * 299792458 / f / D.
     const Dish dishes[] = {
-        {"Ku-band 1.2 m", 1.2, 12e9, 1.457326},
-        {"C-band 2.4 m", 2.4, 4e9, 2.186184},
-        {"Ka-band 0.75 m", 0.75, 20e9, 1.399032},
-        {"L-band 3 m", 3.0, 1.5e9, 4.663291},
+        {"Ku-band 1.2 m", 1.2, 12e9, 1.457324},
+        {"C-band 2.4 m", 2.4, 4e9, 2.185987},
+        {"Ka-band 0.75 m", 0.75, 20e9, 1.399031},
+        {"L-band 3 m", 3.0, 1.5e9, 4.663438},
     };
     for (const Dish& d : dishes) {
         EXPECT_NEAR(ComputeBeamwidthDeg(d.diameter, d.frequencyHz), d.beamwidth, 1e-6) << d.name;
@@ -251,8 +254,9 @@ TEST(SunOutage, TheSunsRadiusFollowsItsDistance)
         int day;
     };
     const Moment moments[] = {
-        {"perihelion", 2027, 1, 3}, {"aphelion", 2027, 7, 5},  {"March equinox", 2027, 3, 20},
-        {"September equinox", 2031, 9, 23}, {"1972", 1972, 3, 1}, {"2100", 2100, 9, 30},
+        {"perihelion", 2027, 1, 3},     {"aphelion", 2027, 7, 5},
+        {"March equinox", 2027, 3, 20}, {"September equinox", 2031, 9, 23},
+        {"1972", 1972, 3, 1},           {"2100", 2100, 9, 30},
     };
     for (const Moment& m : moments) {
         const double t = static_cast<double>(DaysFromCivil(m.year, m.month, m.day) * 86400);
@@ -261,7 +265,7 @@ TEST(SunOutage, TheSunsRadiusFollowsItsDistance)
     // Seen from under it, the Sun is an Earth's radius nearer.
     const double t = static_cast<double>(DaysFromCivil(2027, 3, 20) * 86400);
     EXPECT_GT(ComputeSunApparentRadiusDeg(t, 90.0), ComputeSunApparentRadiusDeg(t, 0.0) + 1e-5);
-    EXPECT_NEAR(SunOutageHalfAngleDeg(1.0), 0.5 + 0.266449, 1e-6);
+    EXPECT_NEAR(SunOutageHalfAngleDeg(1.0), 0.5 + 0.266453, 1e-6);
 }
 
 TEST(SunOutage, ASatelliteBelowTheHorizonHasNone)

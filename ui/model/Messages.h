@@ -456,7 +456,8 @@ inline constexpr const char* kMsgHorizonAtHeight = "%1 at %2 m";
 /// %1 the satellite's longitude, %2 the start (date and time), %3 the end,
 /// %4 the peak (each a time alone on the start's UTC day, else with its
 /// date), %5 the least separation in degrees.
-inline constexpr const char* kMsgCliOutageLine = "Satellite at %1: %2 to %3, peak %4, %5\xC2\xB0 apart";
+inline constexpr const char* kMsgCliOutageLine =
+    "Satellite at %1: %2 to %3, peak %4, %5\xC2\xB0 apart";
 /// %1 the satellite's longitude, %2 the peak's date and time.
 inline constexpr const char* kMsgCliOutageSunBelow =
     "Satellite at %1: %2, the Sun below the horizon at the peak, so no outage.";
