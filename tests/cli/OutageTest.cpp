@@ -299,4 +299,20 @@ TEST(OutageCommand, TheCalendarIsWrittenTheSameEachTime)
     EXPECT_EQ(from, first.out.size());
 }
 
+TEST(OutageCommand, HelpNamesTheCommandItsAntennaOptionsAndTheirRanges)
+{
+    const CliRun top = RunCliOn({"--help"});
+    EXPECT_EQ(top.status, kExitOk);
+    for (const char* expected : {"outage", "--diameter 0.3 to", "--frequency 1 to 50 GHz",
+                                 "--beamwidth 0.01 to 70 degrees"}) {
+        EXPECT_NE(top.out.find(expected), std::string::npos) << expected;
+    }
+    const CliRun own = RunCliOn({"outage", "--help"});
+    EXPECT_EQ(own.status, kExitOk);
+    for (const char* expected : {"SITE_LAT", "SAT_LON", "--diameter", "--frequency", "--beamwidth",
+                                 "--year", "--height", "--json", "--ics"}) {
+        EXPECT_NE(own.out.find(expected), std::string::npos) << expected;
+    }
+}
+
 } // namespace
