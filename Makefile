@@ -48,6 +48,7 @@ asan-test:
 bench: build
 	@$(BUILD)/bench/ostraven_bench
 	@$(BUILD)/bench/ostraven_batch_bench
+	@$(BUILD)/bench/ostraven_outage_bench
 	@if [ -f $(BUILD)/web/www/index.html ]; then node bench/web_budget.mjs $(BUILD)/web/www; fi
 	@bench/run-startup-bench.sh $(CURDIR)/$(BUILD)
 

@@ -5,6 +5,7 @@
 #include "cli/FdStreams.h"
 #include "cli/Fit.h"
 #include "cli/Look.h"
+#include "cli/Outage.h"
 #include "cli/Report.h"
 #include "cli/Solve.h"
 #include "cli/StopSignals.h"
@@ -13,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -37,7 +39,9 @@ constexpr const char* kFooter =
     "Ranges, as the form admits them:\n"
     "  latitude degrees 0 to 90, longitude degrees 0 to 180 (for a signed decimal,\n"
     "  its magnitude), minutes 0 to 59, azimuth counts 40 to 65000; look's --height\n"
-    "  -1000 to 10000 metres above the WGS 84 ellipsoid\n"
+    "  -1000 to 10000 metres above the WGS 84 ellipsoid; outage's --diameter 0.3 to\n"
+    "  30 m, --frequency 1 to 50 GHz, --beamwidth 0.01 to 70 degrees, --year 1972\n"
+    "  to 2100\n"
     "Exit status:\n"
     "  0 every result usable; 1 no usable calibration (a satellite below the horizon,\n"
     "  satellites too close, equal counts, offset ERROR, a negative value, a check\n"
@@ -322,6 +326,27 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         sun->add_option("--date", sunDate, "the shadow times' day, YYYY-MM-DD (UTC today)");
     sun->add_flag("--json", sunJson, "Print JSON instead of lines");
 
+    std::string outageLat;
+    std::string outageLon;
+    std::vector<std::string> outageSats;
+    std::array<std::string, 5> outageValues;
+    OutageOptions outageOptions;
+    CLI::App* outage = app.add_subcommand(
+        "outage", "The year's Sun outages: when the Sun passes behind each satellite");
+    outage->add_option("SITE_LAT", outageLat, "site latitude")->required();
+    outage->add_option("SITE_LON", outageLon, "site longitude")->required();
+    outage->add_option("SAT_LON", outageSats, "satellite longitudes, one or more")->required();
+    const std::array<CLI::Option*, 5> outageValueOptions = {
+        outage->add_option("--diameter", outageValues[0], "the antenna's diameter, metres"),
+        outage->add_option("--frequency", outageValues[1], "the frequency, GHz"),
+        outage->add_option("--beamwidth", outageValues[2],
+                           "the 3 dB beamwidth, degrees, in place of the two above"),
+        outage->add_option("--year", outageValues[3], "the UTC year, YYYY (this year)"),
+        outage->add_option("--height", outageValues[4],
+                           "site height above the ellipsoid, metres (0)")};
+    outage->add_flag("--json", outageOptions.bJson, "Print one JSON array instead of lines");
+    outage->add_flag("--ics", outageOptions.bIcs, "Print an iCalendar file, one event an outage");
+
     // CLI11 takes -.5 for an option; -0.5 and -5 it leaves alone.
     for (const std::string& arg : args) {
         if (arg == "--") {
@@ -385,6 +410,17 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         return RunSun(sunLat, sunLon, sunSats, given(sunHeightOption, sunHeight),
                       given(sunTimeOption, sunTime), given(sunDateOption, sunDate), sunJson, out,
                       err);
+    }
+    if (outage->parsed()) {
+        const std::array<std::optional<std::string_view>*, 5> targets = {
+            &outageOptions.diameter, &outageOptions.frequency, &outageOptions.beamwidth,
+            &outageOptions.year, &outageOptions.height};
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (outageValueOptions[i]->count() > 0) {
+                *targets[i] = outageValues[i];
+            }
+        }
+        return RunOutage(outageLat, outageLon, outageSats, outageOptions, out, err);
     }
     std::optional<std::string_view> height;
     if (heightOption->count() > 0) {

@@ -460,9 +460,8 @@ TEST_F(HostileTest, NamesTheWordThatIsWrong)
         {{"look", "40N", "90W", "-30", "--date"},
          "--date: needs a value (see ostraven-cli look --help)"},
         {{"frobnicate"},
-         "frobnicate: no such command; the commands are solve, batch, look, check, fit and sun "
-         "(see "
-         "ostraven-cli --help)"},
+         "frobnicate: no such command; the commands are solve, batch, look, check, fit, sun and "
+         "outage (see ostraven-cli --help)"},
         {{"--frob"}, "--frob: no such option (see ostraven-cli --help)"},
         {{"batch", crOnly},
          crOnly + ": line 1: the header row has a CR that no LF follows: lines that end in CR "

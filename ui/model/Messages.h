@@ -528,3 +528,40 @@ inline constexpr const char* kMsgCliFitSatelliteCount =
     "give 2 to %1 satellites, each as SAT_LON COUNT.";
 /// The arguments that fit gives that refusal under.
 inline constexpr const char* kMsgCliFitSatellitesName = "SAT_LON COUNT";
+
+// ---- The Sun outage calendar (ostraven-cli outage) ----------------------
+// One line per outage on standard output, and the command's refusals.
+
+/// %1 the satellite's longitude, %2 the start (date and time), %3 the end,
+/// %4 the peak (each a time alone on the start's UTC day, else with its
+/// date), %5 the least separation in degrees.
+inline constexpr const char* kMsgCliOutageLine =
+    "Satellite at %1: %2 to %3, peak %4, %5\xC2\xB0 apart";
+/// %1 the satellite's longitude, %2 the peak's date and time.
+inline constexpr const char* kMsgCliOutageSunBelow =
+    "Satellite at %1: %2, the Sun below the horizon at the peak, so no outage.";
+/// %1 the satellite's longitude.
+inline constexpr const char* kMsgCliOutageSatelliteBelow =
+    "Satellite at %1: below the horizon at this site, so no outage.";
+/// %1 the satellite's longitude, %2 the year.
+inline constexpr const char* kMsgCliOutageNone = "Satellite at %1: no Sun outage in %2.";
+/// The antenna's options, after kMsgCliNamed's name where they name one.
+inline constexpr const char* kMsgCliOutageNoAntenna =
+    "the antenna is missing: give --diameter and --frequency, or --beamwidth.";
+inline constexpr const char* kMsgCliOutageBeamwidthAlone =
+    "give the beamwidth, or the diameter and the frequency, not both.";
+/// %1 the option that is missing.
+inline constexpr const char* kMsgCliOutageNeedsBoth = "needs %1 too, or give --beamwidth alone.";
+inline constexpr const char* kMsgCliOutageJsonOrIcs = "give --json or --ics, not both.";
+/// %1 the text typed.
+inline constexpr const char* kMsgCliNotAYear = "\"%1\" is not a year written YYYY.";
+/// After kMsgCliSunOutsideYears' %1 when no --year is given: %1 the year.
+inline constexpr const char* kMsgCliOutageThisYear = "this year, %1,";
+/// The iCalendar event: %1 the satellite's longitude; then %1 the peak, %2
+/// the least separation, %3 and %4 the Sun's motion at the peak in azimuth
+/// and in elevation (degrees per minute, signed), %5 the beamwidth, %6 the
+/// half-angle.
+inline constexpr const char* kMsgIcsOutageSummary = "Sun outage: satellite at %1";
+inline constexpr const char* kMsgIcsOutageDescription =
+    "Peak %1, %2\xC2\xB0 apart. The Sun moves %3\xC2\xB0/min in azimuth and %4\xC2\xB0/min in "
+    "elevation then. Beamwidth %5\xC2\xB0, half-angle %6\xC2\xB0.";
