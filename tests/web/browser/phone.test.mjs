@@ -371,3 +371,32 @@ async function openFormIn(context) {
   await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
   return { page, errors };
 }
+
+test('the satellites window on a phone: a third row tapped in gives fit\'s values and verdict', async () => {
+  const { context, page, errors } = await openForm(session.browser, session.server, kPhone);
+  await tapCase(page, kWorkedCases[0]);
+  await page.tap(`${kForm} .menu-icon`);
+  await page.tap('text=Calibrate from more satellites...');
+  await page.waitForSelector('.window.fit');
+  const fitBox = (id) => page.locator(`.window.fit [data-control="${id}"]`);
+  // The form's two satellites stand in its first rows, with their counts.
+  assert.equal(await fitBox(1200).inputValue(), '101');
+  assert.equal(await fitBox(1214).inputValue(), '34000');
+  // Satellite 3 at 87 degrees West, read 31950, by taps.
+  await fitBox(1220).tap();
+  await page.keyboard.type('87');
+  await fitBox(1224).tap();
+  await page.keyboard.type('31950');
+  await page.locator('.window.fit label.radio:has([data-control="1223"])').tap();
+  await fitBox(1290).tap();
+  // As `ostraven-cli fit 40N 90W 101W 30000 72W 34000 87W 31950` gives them.
+  const values = await Promise.all([1291, 1292, 1293].map((id) => fitBox(id).inputValue()));
+  assert.deepEqual(values.map((v) => v.trim()), ['1230', '31524', '7046']);
+  assert.match(await fitBox(1226).inputValue(), /^\+16 counts, \+0\.13\u00b0$/);
+  assert.match(await fitBox(1225).inputValue(), /^\+11 counts, \+0\.09\u00b0$/);
+  assert.match(await page.locator('.window.fit [data-control="1294"]').textContent(),
+    /Every reading is within 0\.5\u00b0 of the line through the others\./);
+  assert.deepEqual(await sizeFaults(page), []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
